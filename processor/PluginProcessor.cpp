@@ -1,0 +1,112 @@
+#include "PluginProcessor.h"
+
+#include "ParameterIds.h"
+
+namespace
+{
+// Parameters whose enable flag the editor can clear, in the order of PluginProcessor::EnableFlag.
+const std::array<const char*, PluginProcessor::enableFlagCount> enableFlagIds {
+    ids::scHpf, ids::overDrive, ids::link, ids::txIn, ids::dynamics, ids::bias, ids::mix
+};
+
+int findEnableFlag (const juce::String& id)
+{
+    for (size_t i = 0; i < enableFlagIds.size(); ++i)
+        if (id.equalsIgnoreCase (enableFlagIds[i]))
+            return (int) i;
+    return -1;
+}
+} // namespace
+
+PluginProcessor::PluginProcessor()
+    : juce::AudioProcessor (BusesProperties()
+                                .withInput ("Input", juce::AudioChannelSet::stereo(), true)
+                                .withInput ("sidechain", juce::AudioChannelSet::stereo(), true)
+                                .withOutput ("Output", juce::AudioChannelSet::stereo(), true)),
+      apvts (*this, &undoManager, product::stateType, createParameterLayout())
+{
+    updateSystemInfo();
+
+    for (const auto& id : parameterIds)
+        apvts.addParameterListener (id, this);
+
+    setProcessingPrecision (doublePrecision);
+}
+
+PluginProcessor::~PluginProcessor() = default;
+
+const juce::String PluginProcessor::getName() const { return product::name; }
+
+void PluginProcessor::updateSystemInfo()
+{
+    wrapperName = juce::AudioProcessor::getWrapperTypeDescription (wrapperType);
+    osName = juce::SystemStats::getOperatingSystemName();
+}
+
+void PluginProcessor::prepareToPlay (double, int) {}
+
+void PluginProcessor::releaseResources() {}
+
+void PluginProcessor::processBlock (juce::AudioBuffer<double>&, juce::MidiBuffer&) {}
+
+void PluginProcessor::processBlock (juce::AudioBuffer<float>&, juce::MidiBuffer&) {}
+
+void PluginProcessor::processBlockBypassed (juce::AudioBuffer<double>&, juce::MidiBuffer&) {}
+
+void PluginProcessor::processBlockBypassed (juce::AudioBuffer<float>&, juce::MidiBuffer&) {}
+
+juce::AudioProcessorParameter* PluginProcessor::getBypassParameter() const
+{
+    return apvts.getParameter (ids::bypass);
+}
+
+juce::AudioProcessorEditor* PluginProcessor::createEditor()
+{
+    return new juce::GenericAudioProcessorEditor (*this);
+}
+
+void PluginProcessor::getStateInformation (juce::MemoryBlock&) {}
+
+void PluginProcessor::setStateInformation (const void*, int) {}
+
+bool PluginProcessor::isBusesLayoutSupported (const BusesLayout& layouts) const
+{
+    const auto isMonoOrStereo = [] (const juce::AudioChannelSet& set)
+    {
+        return set == juce::AudioChannelSet::mono() || set == juce::AudioChannelSet::stereo();
+    };
+
+    const auto mainOut = layouts.getMainOutputChannelSet();
+    if (! isMonoOrStereo (mainOut))
+        return false;
+
+    // The side chain is always present; a layout without it, or with it disabled, is refused.
+    if (layouts.inputBuses.size() < 2 || ! isMonoOrStereo (layouts.getChannelSet (true, 1)))
+        return false;
+
+    return layouts.getMainInputChannelSet() == mainOut;
+}
+
+void PluginProcessor::parameterChanged (const juce::String&, float) {}
+
+void PluginProcessor::timerCallback (int) {}
+
+void PluginProcessor::setParameterEnabled (const juce::String& id, int enabled)
+{
+    const int flag = findEnableFlag (id);
+    if (flag < 0)
+        return;
+
+    parameterEnabled[(size_t) flag].store (enabled);
+}
+
+bool PluginProcessor::isParameterEnabled (const juce::String& id) const
+{
+    const int flag = findEnableFlag (id);
+    return flag < 0 || parameterEnabled[(size_t) flag].load() != 0;
+}
+
+juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter()
+{
+    return new PluginProcessor();
+}

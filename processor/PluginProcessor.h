@@ -1,0 +1,116 @@
+#pragma once
+
+#include "ProductConstants.h"
+
+#include <juce_audio_processors/juce_audio_processors.h>
+
+#include <array>
+#include <atomic>
+
+/** Indices of the parameter mirrors. The order is the mirrors' own (it is not
+    the parameters' creation order); GR exists here in every format. */
+enum class Mirror : int
+{
+    infoDump, bypass, phaseFlip, osSwitch, osType, scSwitch, lookAhead, ratioFeel, scHpfFeel,
+    overDrive, threshold, ratio, attack, release, knee, dynamics, txIn, out, bias, mix, makeup,
+    scHpf, psi, link, linkStep, gainReduction, soul, limiterMode, limiterThreshold, limiterRelease,
+    clipKnee, hiss, hammer, stepMode, sub,
+    count
+};
+
+class PluginProcessor : public juce::AudioProcessor,
+                        public juce::AudioProcessorValueTreeState::Listener,
+                        public juce::MultiTimer
+{
+public:
+    PluginProcessor();
+    ~PluginProcessor() override;
+
+    //==========================================================================
+    const juce::String getName() const override;
+
+    void prepareToPlay (double sampleRate, int maximumExpectedSamplesPerBlock) override;
+    void releaseResources() override;
+
+    void processBlock (juce::AudioBuffer<double>& buffer, juce::MidiBuffer& midi) override;
+    void processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi) override;
+    void processBlockBypassed (juce::AudioBuffer<double>& buffer, juce::MidiBuffer& midi) override;
+    void processBlockBypassed (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi) override;
+
+    bool supportsDoublePrecisionProcessing() const override { return true; }
+    double getTailLengthSeconds() const override { return 0.0; }
+    bool acceptsMidi() const override { return false; }
+    bool producesMidi() const override { return false; }
+    bool isMidiEffect() const override { return false; }
+    juce::AudioProcessorParameter* getBypassParameter() const override;
+
+    juce::AudioProcessorEditor* createEditor() override;
+    bool hasEditor() const override { return true; }
+
+    int getNumPrograms() override { return 1; }
+    int getCurrentProgram() override { return 0; }
+    void setCurrentProgram (int) override {}
+    const juce::String getProgramName (int) override { return {}; }
+    void changeProgramName (int, const juce::String&) override {}
+
+    void getStateInformation (juce::MemoryBlock& destData) override;
+    void setStateInformation (const void* data, int sizeInBytes) override;
+
+    bool isBusesLayoutSupported (const BusesLayout& layouts) const override;
+
+    // AudioProcessorValueTreeState::Listener: any thread that changes a parameter.
+    void parameterChanged (const juce::String& parameterID, float newValue) override;
+
+    // MultiTimer: message thread.
+    void timerCallback (int timerID) override;
+
+    //==========================================================================
+    // Enable flags of seven parameters (message thread); not part of the state.
+    void setParameterEnabled (const juce::String& id, int enabled);
+    bool isParameterEnabled (const juce::String& id) const;
+
+    float mirror (Mirror m) const noexcept { return parameterMirror[(size_t) m].load(); }
+    bool isAAX() const { return wrapperName.equalsIgnoreCase (product::aaxWrapperName); }
+
+    /** The framework's description of the plug-in format and the OS name. */
+    void updateSystemInfo();
+
+    //==========================================================================
+    // Members in declared order; public to the editor and the preset browser.
+    juce::StringArray parameterIds;
+    // Plain value last stored by parameterChanged; the initial values are the parameters' defaults.
+    std::array<std::atomic<float>, (size_t) Mirror::count> parameterMirror { {
+        0, 0, 0, 0, 0, 0, 0, 1, 1,  // InfoDump .. ScHpfFeel
+        0, -10, 2, 7, 13, 0, 0,     // OverDrive, Threshold, Ratio, Attack, Release, Knee, Dynamics
+        0, 0, 0, 0, 0,              // TX IN, Out, Bias, Mix, Makeup
+        0, 0, 100, 1, 0,            // Sc/HPF, PSI, link, link Step SW, GR
+        0, 1, -1, 4, 0,             // Soul, Lmt ModeSW., Limiter Threshold, Limiter Rls, CLP Knee
+        1, 0, 1, 0 } };             // Hiss SW, Hammer, Rl&Atk Step SW, Sub SW
+    double designHeight = 100.0;        // editor design height in px, message thread only
+    juce::String wrapperName;
+    juce::String osName;
+    std::atomic<bool> pendingModified { false };
+    juce::MemoryBlock abStateB, abStateA;
+    int abActiveSlot = 0;               // 0 slot A active, 1 slot B active
+    juce::UndoManager undoManager;
+    juce::AudioProcessorValueTreeState apvts;
+    bool viewUpdatePending = false;     // message thread only
+
+    // Order of the enable flags; see setParameterEnabled.
+    enum EnableFlag { enableScHpf, enableOverDrive, enableLink, enableInput, enableDynamics, enableBias, enableMix,
+                      enableFlagCount };
+    std::array<std::atomic<int>, enableFlagCount> parameterEnabled { { 1, 1, 1, 1, 1, 1, 1 } };
+
+    int activeTheme = 0;                // 0 dark, 1 bright; message thread only
+    bool presetModified = false;        // message thread only
+
+private:
+    juce::AudioProcessorValueTreeState::ParameterLayout createParameterLayout();
+    void addFloatParameter (juce::AudioProcessorValueTreeState::ParameterLayout& layout,
+                            const juce::String& identifier, const juce::String& name, Mirror mirrorField,
+                            float start, float end, float interval, float skew,
+                            std::function<juce::String (float, int)> valueToText,
+                            std::function<float (const juce::String&)> textToValue);
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PluginProcessor)
+};
