@@ -145,29 +145,18 @@ void CompressorStage::finishBlock (double peakDb) noexcept
 std::pair<double, double> CompressorStage::processBlock (juce::AudioBuffer<double>& audio,
                                                          const juce::AudioBuffer<double>& key) noexcept
 {
-    const int n = std::min (audio.getNumSamples(), key.getNumSamples());
-    const int numChannels = channelsFor (audio.getNumChannels(), key.getNumChannels());
-    Sums sums;
-
-    if (n > 0)
-    {
-        meter.skip (n);
-        const auto curve = loadCurve();
-        const auto coefs = detector.getCoefficients();
-
-        for (int c = 0; c < numChannels; ++c)
-        {
-            auto* out = audio.getWritePointer (c);
-            runChannel (curve, coefs, c, key.getReadPointer (c), n, sums, [out] (int i, double g) { out[i] *= g; });
-        }
-    }
-
-    finishBlock (sums.peakDb);
-    return averages (sums, n);
+    return processKeyed (audio, key, false);
 }
 
 std::pair<double, double> CompressorStage::processBlockLookAhead (juce::AudioBuffer<double>& audio,
                                                                   const juce::AudioBuffer<double>& key) noexcept
+{
+    // Every stage but "processor1" applies its gains at once, exactly as processBlock does.
+    return processKeyed (audio, key, delaysForLookAhead);
+}
+
+std::pair<double, double> CompressorStage::processKeyed (juce::AudioBuffer<double>& audio,
+                                                         const juce::AudioBuffer<double>& key, bool lookAhead) noexcept
 {
     const int n = std::min (audio.getNumSamples(), key.getNumSamples());
     const int numChannels = channelsFor (audio.getNumChannels(), key.getNumChannels());
@@ -178,14 +167,26 @@ std::pair<double, double> CompressorStage::processBlockLookAhead (juce::AudioBuf
         meter.skip (n);
         const auto curve = loadCurve();
         const auto coefs = detector.getCoefficients();
-        const juce::dsp::AudioBlock<double> audioBlock (audio);
-        const int pieceLength = gainBuffer.getNumSamples();   // the rings hold one prepared block
 
-        for (int start = 0; start < n; start += pieceLength)
+        if (lookAhead)
         {
-            const int length = std::min (pieceLength, n - start);
-            processLookAheadPiece (audioBlock.getSubBlock (static_cast<size_t> (start), static_cast<size_t> (length)),
-                                   key, start, numChannels, curve, coefs, sums);
+            const juce::dsp::AudioBlock<double> audioBlock (audio);
+            const int pieceLength = gainBuffer.getNumSamples();   // the rings hold one prepared block
+
+            for (int start = 0; start < n; start += pieceLength)
+            {
+                const int length = std::min (pieceLength, n - start);
+                processLookAheadPiece (audioBlock.getSubBlock (static_cast<size_t> (start), static_cast<size_t> (length)),
+                                       key, start, numChannels, curve, coefs, sums);
+            }
+        }
+        else
+        {
+            for (int c = 0; c < numChannels; ++c)
+            {
+                auto* out = audio.getWritePointer (c);
+                runChannel (curve, coefs, c, key.getReadPointer (c), n, sums, [out] (int i, double g) { out[i] *= g; });
+            }
         }
     }
 
@@ -201,8 +202,7 @@ void CompressorStage::processLookAheadPiece (const juce::dsp::AudioBlock<double>
     const int n = static_cast<int> (audio.getNumSamples());
     const auto gains = juce::dsp::AudioBlock<double> (gainBuffer).getSubBlock (0, static_cast<size_t> (n));
 
-    if (delaysForLookAhead)
-        lookAheadAudio.process (audio);
+    lookAheadAudio.process (audio);
 
     for (int c = 0; c < numChannels; ++c)
     {
@@ -210,8 +210,7 @@ void CompressorStage::processLookAheadPiece (const juce::dsp::AudioBlock<double>
         runChannel (curve, coefs, c, key.getReadPointer (c, keyOffset), n, sums, [g] (int i, double gain) { g[i] = gain; });
     }
 
-    if (delaysForLookAhead)
-        lookAheadGain.process (gains);
+    lookAheadGain.process (gains);
 
     for (int c = 0; c < numChannels; ++c)
         juce::FloatVectorOperations::multiply (audio.getChannelPointer (static_cast<size_t> (c)),

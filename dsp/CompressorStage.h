@@ -104,6 +104,9 @@ private:
     template <typename Sink>
     void runChannel (const Curve& curve, const LevelDetector::Coefficients& coefs, int channel,
                      const double* key, int n, Sums& sums, Sink&& sink) noexcept;
+    std::pair<double, double> processKeyed (juce::AudioBuffer<double>& audio, const juce::AudioBuffer<double>& key,
+                                            bool lookAhead) noexcept;
+    /** One piece of at most one prepared block: audio delayed by lookAheadSamples, gains by half of that. */
     void processLookAheadPiece (const juce::dsp::AudioBlock<double>& audio, const juce::AudioBuffer<double>& key,
                                 int keyOffset, int numChannels, const Curve& curve,
                                 const LevelDetector::Coefficients& coefs, Sums& sums) noexcept;
