@@ -871,18 +871,9 @@ void ZTreeView::setRootItem (ZTreeViewItem* newRootItem)
     rootItem = newRootItem;
 
     if (rootItem != nullptr)
-    {
         rootItem->setOwnerView (this);
 
-        // Close and reopen so that a root that counts as open (or must be, being hidden)
-        // fills itself for this tree.
-        if (defaultOpenness || ! rootItemVisible)
-        {
-            rootItem->setOpen (false);
-            rootItem->setOpen (true);
-        }
-    }
-
+    reopenRootWhenItMustBeOpen();
     viewport->recalculatePositions (true);
 }
 
@@ -895,14 +886,19 @@ void ZTreeView::deleteRootItem()
 void ZTreeView::setRootItemVisible (bool shouldBeVisible)
 {
     rootItemVisible = shouldBeVisible;
+    reopenRootWhenItMustBeOpen();
+    updateVisibleItems();
+}
 
+void ZTreeView::reopenRootWhenItMustBeOpen()
+{
+    // Closing and reopening makes a root that counts as open (or must be open, being hidden)
+    // fill itself for this tree.
     if (rootItem != nullptr && (defaultOpenness || ! rootItemVisible))
     {
         rootItem->setOpen (false);
         rootItem->setOpen (true);
     }
-
-    updateVisibleItems();
 }
 
 void ZTreeView::setDefaultOpenness (bool isOpenByDefault)
@@ -1072,7 +1068,9 @@ void ZTreeView::scrollToKeepItemVisible (const ZTreeViewItem* item)
     if (item == nullptr || item->getOwnerView() != this)
         return;
 
-    updateVisibleItems();
+    // Callers reveal an item right after adding or opening rows, before a posted layout
+    // could run: lay out now so that the positions read below are current.
+    viewport->recalculatePositions (true);
 
     // An item inside a closed folder is revealed by showing that folder's row.
     const auto* shown = item->getDeepestOpenParentItem();

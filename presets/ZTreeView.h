@@ -103,6 +103,8 @@ public:
     /** The item whose row contains y, in this component's coordinates, or null. */
     ZTreeViewItem* getItemAt (int yPosition) const noexcept;
 
+    /** Scrolls so that the item's row (or that of its highest closed ancestor) shows. Lays the
+        tree out first, so it may follow changes at once. */
     void scrollToKeepItemVisible (const ZTreeViewItem* item);
 
     juce::Viewport* getViewport() const noexcept;
@@ -141,6 +143,8 @@ private:
     struct InsertPoint;
 
     std::unique_ptr<juce::AccessibilityHandler> createAccessibilityHandler() override;
+
+    void reopenRootWhenItMustBeOpen();
 
     /** Posts a recalculation of row positions and row components. */
     void updateVisibleItems();

@@ -315,6 +315,26 @@ TEST_F (ZTreeViewStructure, ToggleOpenNeedsASelectedFolder)
     EXPECT_TRUE (folder->isOpen());
 }
 
+TEST_F (ZTreeViewStructure, ScrollingToAnItemUsesTheTreeAsItIsNow)
+{
+    tree.setSize (200, 100); // room for five rows
+    show (false);
+
+    // Build, open and reveal in one go, as a rebuild does: no message runs in between.
+    RecordingTreeItem* target = nullptr;
+
+    for (int i = 0; i < 20; ++i)
+        target = root->add ("row " + juce::String (i), false);
+
+    tree.scrollToKeepItemVisible (target);
+
+    const int viewTop = tree.getViewport()->getViewPositionY();
+    const auto row = target->getItemPosition (false);
+    EXPECT_EQ (row.getY(), 19 * 20);
+    EXPECT_GE (row.getY(), viewTop);
+    EXPECT_LE (row.getBottom(), viewTop + tree.getViewport()->getViewHeight());
+}
+
 //==============================================================================
 TEST_F (ZTreeViewStructure, EveryKeyGoesToTheHandlerAndIsConsumed)
 {
