@@ -30,6 +30,12 @@ PluginProcessor::PluginProcessor()
     for (const auto& id : parameterIds)
         apvts.addParameterListener (id, this);
 
+    // A new instance starts from the Default preset (written from this default
+    // state when missing). Under AAX the editor does this later, and only while
+    // the state holds no EXTRA entry.
+    if (! isAAX())
+        startFromDefaultPreset();
+
     setProcessingPrecision (doublePrecision);
 }
 
@@ -64,10 +70,6 @@ juce::AudioProcessorEditor* PluginProcessor::createEditor()
 {
     return new juce::GenericAudioProcessorEditor (*this);
 }
-
-void PluginProcessor::getStateInformation (juce::MemoryBlock&) {}
-
-void PluginProcessor::setStateInformation (const void*, int) {}
 
 bool PluginProcessor::isBusesLayoutSupported (const BusesLayout& layouts) const
 {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "PresetStore.h"
 #include "ProductConstants.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -76,6 +77,40 @@ public:
     void updateSystemInfo();
 
     //==========================================================================
+    // EXTRA entries: settings that are not parameters, children of the state
+    // tree's root with "id" and "value"; every caller passes product::extraType.
+    // Message thread. Type and id compare ignoring case, except where noted.
+
+    /** Sets "value" on every entry whose type and id match ignoring case, or
+        appends a new entry when none does; through undoManager. */
+    void setExtraValue (juce::var value, juce::String id, juce::String type);
+
+    /** The "value" of the first entry whose type and id match ignoring case;
+        invalidTreeText when there is none, or when no child at all has exactly
+        the type given. */
+    juce::var getExtraValue (juce::String id, juce::String type);
+
+    /** Puts one entry into the Default preset file of the preset root (keys
+        there compare exactly); nothing happens when that file is missing or
+        holds no valid state block. Blocking file input and output. */
+    void writeExtraToDefaultPreset (juce::var value, juce::String id, juce::String type);
+
+    /** Puts one entry into every preset file directly in the preset root that
+        already holds an element of that type; files in sub-folders, files
+        without such an element and files that are no state block stay as they
+        are. Blocking file input and output. */
+    void writeExtraToAllPresets (juce::var value, juce::String id, juce::String type);
+
+    /** Binds presetStore to the tree, the undo manager and the state lock,
+        writes the Default preset when the preset root has none and restores
+        it into the state. The constructor calls it outside AAX; under AAX the
+        editor does, while the state holds no EXTRA entry. */
+    void startFromDefaultPreset();
+
+    /** What getExtraValue returns for a missing entry. */
+    static inline const juce::String invalidTreeText { "Invalid Tree!!" };
+
+    //==========================================================================
     // Members in declared order; public to the editor and the preset browser.
     juce::StringArray parameterIds;
     // Plain value last stored by parameterChanged; the initial values are the parameters' defaults.
@@ -89,6 +124,7 @@ public:
     double designHeight = 100.0;        // editor design height in px, message thread only
     juce::String wrapperName;
     juce::String osName;
+    PresetStore presetStore;
     std::atomic<bool> pendingModified { false };
     juce::MemoryBlock abStateB, abStateA;
     int abActiveSlot = 0;               // 0 slot A active, 1 slot B active
@@ -105,6 +141,14 @@ public:
     bool presetModified = false;        // message thread only
 
 private:
+    // The host may save or restore the state on its own thread while the editor
+    // reads and writes EXTRA entries on the message thread, and a ValueTree is
+    // not thread-safe: both state operations and the EXTRA access hold this
+    // lock. Never taken on the audio thread. Callers must not read or write
+    // EXTRA entries from a ValueTree listener of the state tree (the framework
+    // may call those while it holds its own tree lock).
+    juce::CriticalSection stateLock;
+
     juce::AudioProcessorValueTreeState::ParameterLayout createParameterLayout();
     void addFloatParameter (juce::AudioProcessorValueTreeState::ParameterLayout& layout,
                             const juce::String& identifier, const juce::String& name, Mirror mirrorField,

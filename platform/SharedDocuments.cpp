@@ -1,0 +1,6 @@
+#include "SharedDocuments.h"
+
+juce::File getSharedDocumentsFolder()
+{
+    return juce::File::getSpecialLocation (juce::File::userDocumentsDirectory);
+}

@@ -1,0 +1,294 @@
+// The state block: its bytes, round trips between instances, and blocks that
+// must be ignored.
+
+#include "ParameterIds.h"
+#include "ScopedTestHome.h"
+#include "StateTestHelpers.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+
+namespace
+{
+using H = StateTestHelpers;
+
+constexpr juce::uint32 stateMagic = 0x21324356; // "VC2!" read as little-endian
+
+/** A block assembled by hand: magic, count, text, and the closing zero byte if asked. */
+juce::MemoryBlock assembleBlock (juce::uint32 magic, juce::uint32 count, const juce::String& text, bool closingZero = true)
+{
+    juce::MemoryOutputStream out;
+    out.writeInt ((int) magic);
+    out.writeInt ((int) count);
+    out.write (text.toRawUTF8(), text.getNumBytesAsUTF8());
+    if (closingZero)
+        out.writeByte (0);
+    return out.getMemoryBlock();
+}
+
+/** Unfinished XML whose last byte starts a three-byte UTF-8 sequence, with no
+    closing zero: a decoder that trusts the lead byte reads past the block. */
+juce::MemoryBlock cutAfterLeadByte()
+{
+    const char text[] = "<Y52 a=\"\xE2";
+    juce::MemoryOutputStream out;
+    out.writeInt ((int) stateMagic);
+    out.writeInt ((int) sizeof (text) - 1);
+    out.write (text, sizeof (text) - 1);
+    return out.getMemoryBlock();
+}
+
+/** A well-formed block around any text. */
+juce::MemoryBlock textBlock (const juce::String& text)
+{
+    return assembleBlock (stateMagic, (juce::uint32) text.getNumBytesAsUTF8(), text);
+}
+
+juce::uint32 readUint32 (const juce::MemoryBlock& block, size_t offset)
+{
+    return juce::ByteOrder::littleEndianInt (static_cast<const char*> (block.getData()) + offset);
+}
+
+class StateBlockTest : public ::testing::Test
+{
+protected:
+    /** A processor whose state differs from the defaults in parameters and EXTRA entries. */
+    static void makeDistinct (PluginProcessor& p)
+    {
+        H::setPlain (p, ids::threshold, -23.5f);
+        H::setPlain (p, ids::bypass, 1.0f);
+        H::setPlain (p, ids::ratio, 4.0f);
+        H::setPlain (p, ids::release, 250.0f);
+        H::setPlain (p, ids::limiterMode, 2.0f);
+        p.setExtraValue (1234.0, ids::width, product::extraType);
+        p.setExtraValue ("Sub\\My Preset", ids::presetName, product::extraType);
+        p.setExtraValue (3, ids::globalTheme, product::extraType);
+    }
+
+    ScopedTestHome home;
+};
+} // namespace
+
+TEST_F (StateBlockTest, BlockHasMagicCountSingleLineXmlAndClosingZero)
+{
+    PluginProcessor p;
+    makeDistinct (p);
+    const auto block = H::saveState (p);
+
+    ASSERT_GT (block.getSize(), 9u);
+    EXPECT_EQ (std::memcmp (block.getData(), "VC2!", 4), 0);
+    EXPECT_EQ (readUint32 (block, 0), stateMagic);
+    EXPECT_EQ (readUint32 (block, 4), block.getSize() - 9);
+    EXPECT_EQ (static_cast<const char*> (block.getData())[block.getSize() - 1], 0);
+
+    const auto text = juce::String::fromUTF8 (static_cast<const char*> (block.getData()) + 8, (int) block.getSize() - 9);
+    EXPECT_TRUE (text.startsWith (R"(<?xml version="1.0" encoding="UTF-8"?> <Y52>)")) << text;
+    EXPECT_TRUE (text.endsWith ("</Y52>"));
+    EXPECT_FALSE (text.containsAnyOf ("\r\n"));
+    EXPECT_FALSE (text.containsChar (0));
+    EXPECT_TRUE (text.contains (R"(<PARAM id="gq_y52_threshold_sldr" value="-23.5")")) << text;
+    EXPECT_TRUE (text.contains (R"(<EXTRA id="gq_y52_presetname" value="Sub\My Preset"/>)")) << text;
+
+    // The previous content of the destination is replaced, not appended to.
+    juce::MemoryBlock reused (100000, true);
+    p.getStateInformation (reused);
+    EXPECT_EQ (reused, block);
+}
+
+TEST_F (StateBlockTest, RoundTripBetweenInstancesKeepsParametersAndExtraEntriesInOrder)
+{
+    PluginProcessor source;
+    makeDistinct (source);
+    const auto block = H::saveState (source);
+
+    PluginProcessor target;
+    H::loadState (target, block);
+
+    for (const auto& id : source.parameterIds)
+        EXPECT_FLOAT_EQ (H::getPlain (target, id.toRawUTF8()), H::getPlain (source, id.toRawUTF8())) << id;
+
+    EXPECT_EQ (H::extraEntriesOf (target), H::extraEntriesOf (source));
+    EXPECT_EQ (target.getExtraValue (ids::presetName, product::extraType).toString(), "Sub\\My Preset");
+    EXPECT_EQ ((double) target.getExtraValue (ids::width, product::extraType), 1234.0);
+    EXPECT_EQ (H::saveState (target), block);
+}
+
+TEST_F (StateBlockTest, BlockKeptAsFixtureStillLoads)
+{
+    // Written by version 1.1.7 with Threshold -23.5 dB, Bypass on, Ratio step 4,
+    // Release 250 ms, limiter mode 2 and three EXTRA entries.
+    const auto fixture = juce::File (Y52_TEST_DATA_DIR).getChildFile ("state-1.1.7.bin");
+    const auto block = H::readBytes (fixture);
+    ASSERT_GT (block.getSize(), 0u) << fixture.getFullPathName();
+
+    PluginProcessor p;
+    H::loadState (p, block);
+
+    EXPECT_FLOAT_EQ (H::getPlain (p, ids::threshold), -23.5f);
+    EXPECT_FLOAT_EQ (H::getPlain (p, ids::bypass), 1.0f);
+    EXPECT_FLOAT_EQ (H::getPlain (p, ids::ratio), 4.0f);
+    EXPECT_NEAR (H::getPlain (p, ids::release), 250.0f, 0.05f);
+    EXPECT_FLOAT_EQ (H::getPlain (p, ids::limiterMode), 2.0f);
+    EXPECT_FLOAT_EQ (H::getPlain (p, ids::attack), 7.0f);
+    EXPECT_EQ (p.getExtraValue (ids::presetName, product::extraType).toString(), "Sub\\My Preset");
+    EXPECT_EQ ((int) p.getExtraValue (ids::globalTheme, product::extraType), 3);
+
+    // Saving it again gives the very same bytes: the format has not moved.
+    EXPECT_EQ (H::saveState (p), block);
+}
+
+TEST_F (StateBlockTest, MalformedOrForeignBlocksLeaveTheStateUnchanged)
+{
+    PluginProcessor source;
+    H::setPlain (source, ids::threshold, -40.0f);
+    const auto good = H::saveState (source);
+    const auto goodText = juce::String::fromUTF8 (static_cast<const char*> (good.getData()) + 8, (int) good.getSize() - 9);
+
+    auto withByte = [&good] (size_t offset, char byte)
+    {
+        auto copy = good;
+        static_cast<char*> (copy.getData())[offset] = byte;
+        return copy;
+    };
+    auto truncated = [&good] (size_t size) { return juce::MemoryBlock (good.getData(), size); };
+
+    struct Case { const char* what; juce::MemoryBlock block; };
+    const Case cases[] {
+        { "empty", {} },
+        { "3 bytes of magic", truncated (3) },
+        { "exactly 8 bytes", truncated (8) },
+        { "other magic", withByte (0, 'W') },
+        { "zero count", assembleBlock (stateMagic, 0, goodText) },
+        { "count above 2^31", assembleBlock (stateMagic, 0x80000010u, goodText) },
+        { "not XML", textBlock ("this is not xml") },
+        { "cut inside the XML", truncated (good.getSize() / 2) },
+        { "other root", H::blockFromXml (R"(<Z52><PARAM id="gq_y52_threshold_sldr" value="-3"/></Z52>)") },
+        { "root with a prefix", H::blockFromXml (R"(<xY52><PARAM id="gq_y52_threshold_sldr" value="-3"/></xY52>)") },
+        { "XML declaration only", textBlock (R"(<?xml version="1.0" encoding="UTF-8"?>)") },
+        { "text cut after a UTF-8 lead byte", cutAfterLeadByte() },
+    };
+
+    PluginProcessor target;
+    H::setPlain (target, ids::threshold, -12.0f);
+    target.setExtraValue (777, ids::height, product::extraType);
+    const auto before = H::saveState (target);
+
+    for (const auto& c : cases)
+    {
+        target.setStateInformation (c.block.getData(), (int) c.block.getSize());
+        EXPECT_EQ (H::saveState (target), before) << c.what;
+    }
+
+    target.setStateInformation (nullptr, 100);
+    target.setStateInformation (good.getData(), -5);
+    EXPECT_EQ (H::saveState (target), before) << "null data or negative size";
+}
+
+TEST_F (StateBlockTest, BlocksTheFrameworkAcceptsAreRestored)
+{
+    PluginProcessor source;
+    H::setPlain (source, ids::threshold, -40.0f);
+    const auto good = H::saveState (source);
+    const auto goodText = juce::String::fromUTF8 (static_cast<const char*> (good.getData()) + 8, (int) good.getSize() - 9);
+    const auto goodCount = (juce::uint32) goodText.getNumBytesAsUTF8();
+
+    struct Case { const char* what; juce::MemoryBlock block; };
+    const Case cases[] {
+        { "as written", good },
+        { "count larger than the bytes that follow", assembleBlock (stateMagic, goodCount + 500, goodText) },
+        { "no closing zero byte", assembleBlock (stateMagic, goodCount, goodText, false) },
+        { "root in other letter case", H::blockFromXml (R"(<y52><PARAM id="gq_y52_threshold_sldr" value="-40"/></y52>)") },
+        { "no XML declaration", textBlock (R"(<Y52><PARAM id="gq_y52_threshold_sldr" value="-40"/></Y52>)") },
+    };
+
+    for (const auto& c : cases)
+    {
+        PluginProcessor target;
+        target.setStateInformation (c.block.getData(), (int) c.block.getSize());
+        EXPECT_FLOAT_EQ (H::getPlain (target, ids::threshold), -40.0f) << c.what;
+    }
+}
+
+TEST_F (StateBlockTest, NotANumberInAParameterValueFallsBackToTheDefault)
+{
+    PluginProcessor p;
+    H::setPlain (p, ids::threshold, -30.0f);
+
+    H::loadState (p, H::blockFromXml (R"(<Y52><PARAM id="gq_y52_threshold_sldr" value="nan"/>)"
+                                      R"(<PARAM id="gq_y52_attack_sldr" value="12"/>)"
+                                      R"(<PARAM id="gq_y52_mix_sldr" value="-NaN"/></Y52>)"));
+
+    EXPECT_FLOAT_EQ (H::getPlain (p, ids::threshold), -10.0f);
+    EXPECT_FLOAT_EQ (H::getPlain (p, ids::attack), 12.0f);
+    EXPECT_FLOAT_EQ (H::getPlain (p, ids::mix), 0.0f);
+    for (auto* parameter : p.getParameters())
+        EXPECT_TRUE (std::isfinite (parameter->getValue())) << parameter->getName (64);
+}
+
+TEST_F (StateBlockTest, MutatedAndTruncatedBlocksNeverCrashAndInvalidOnesChangeNothing)
+{
+    PluginProcessor source;
+    H::setPlain (source, ids::threshold, -33.3f);
+    source.setExtraValue ("Fuzz", ids::presetName, product::extraType);
+    const auto good = H::saveState (source);
+
+    PluginProcessor target;
+    juce::Random random (0x52f00d);
+    int rejected = 0, restored = 0;
+
+    for (int iteration = 0; iteration < 5000; ++iteration)
+    {
+        std::vector<char> bytes (static_cast<const char*> (good.getData()),
+                                 static_cast<const char*> (good.getData()) + good.getSize());
+
+        const int edits = 1 + random.nextInt (4);
+        for (int e = 0; e < edits && ! bytes.empty(); ++e)
+        {
+            const auto at = (size_t) random.nextInt ((int) bytes.size());
+            switch (random.nextInt (6))
+            {
+                case 0: bytes[at] = (char) (bytes[at] ^ (1 << random.nextInt (8))); break;
+                case 1: bytes[at] = (char) random.nextInt (256); break;
+                case 2: bytes.resize (at); break;
+                case 3: bytes.insert (bytes.begin() + (long) at, (char) random.nextInt (256)); break;
+                case 4: if (bytes.size() >= 8) std::memcpy (bytes.data() + 4, &at, 4); break; // a wrong count
+                default: bytes.erase (bytes.begin() + (long) at); break;
+            }
+        }
+
+        // Valid: the framework's reading of the text (count bytes, at most what
+        // follows the header) is UTF-8 and parses with the state's root.
+        bool valid = false;
+        if (bytes.size() > 8)
+        {
+            juce::uint32 count = 0;
+            std::memcpy (&count, bytes.data() + 4, 4);
+            const auto textBytes = (int) std::min<size_t> (count, bytes.size() - 8);
+            if ((int) count > 0 && juce::CharPointer_UTF8::isValidString (bytes.data() + 8, textBytes))
+            {
+                const auto oracle = juce::AudioProcessor::getXmlFromBinary (bytes.data(), (int) bytes.size());
+                valid = oracle != nullptr && oracle->getTagName().equalsIgnoreCase ("Y52");
+            }
+        }
+
+        const auto before = H::saveState (target);
+        target.setStateInformation (bytes.data(), (int) bytes.size());
+
+        if (valid)
+            ++restored;
+        else
+        {
+            ++rejected;
+            ASSERT_EQ (H::saveState (target), before) << "iteration " << iteration;
+        }
+
+        for (auto* parameter : target.getParameters())
+            ASSERT_TRUE (parameter->getValue() >= 0.0f && parameter->getValue() <= 1.0f) << "iteration " << iteration;
+    }
+
+    // Both kinds occurred, so both branches were exercised.
+    EXPECT_GT (rejected, 100);
+    EXPECT_GT (restored, 100);
+}
