@@ -10,7 +10,7 @@ constexpr double blackman1 = 0.4965606190885641;
 constexpr double blackman2 = 0.07684866723989682;
 } // namespace
 
-void FirLowPass::Section::design (double fs, double passbandHz, int factorL, int filterOrder)
+void FirLowPass::Section::design (double fs, double passbandHz, int factorL, int filterOrder, int maxOutputs)
 {
     rate = fs;
     factor = juce::jmax (1, factorL);
@@ -42,14 +42,64 @@ void FirLowPass::Section::design (double fs, double passbandHz, int factorL, int
     for (auto& tap : taps)
         tap *= norm;
 
-    history.assign ((size_t) (2 * length), 0.0);
-    writePos = 0;
+    capacity = juce::jmax (1, maxOutputs);
+    history.assign ((size_t) (length + capacity * factor), 0.0);
 }
 
 void FirLowPass::Section::reset() noexcept
 {
     std::fill (history.begin(), history.end(), 0.0);
-    writePos = 0;
+}
+
+void FirLowPass::Section::process (const double* input, double* output, int n) noexcept
+{
+    if (length == 0)
+        return;
+
+    const double* h = taps.data();
+
+    for (int start = 0; start < n; start += capacity)
+    {
+        const int outputs = juce::jmin (capacity, n - start);
+        const int inputs = outputs * factor;
+        double* line = history.data();
+        std::copy (input + (size_t) start * (size_t) factor, input + (size_t) (start * factor + inputs), line + length);
+
+        // Output j reads line[(j + 1) * factor ...]: the newest `length` samples
+        // once its `factor` inputs are in. Four outputs at a time, each summed
+        // over the taps in order, so the result is that of one sum after another.
+        int j = 0;
+        for (; j + 4 <= outputs; j += 4)
+        {
+            const double* w0 = line + (j + 1) * factor;
+            const double* w1 = w0 + factor;
+            const double* w2 = w1 + factor;
+            const double* w3 = w2 + factor;
+            double s0 = 0.0, s1 = 0.0, s2 = 0.0, s3 = 0.0;
+            for (int k = 0; k < length; ++k)
+            {
+                s0 += h[k] * w0[k];
+                s1 += h[k] * w1[k];
+                s2 += h[k] * w2[k];
+                s3 += h[k] * w3[k];
+            }
+            output[start + j] = s0;
+            output[start + j + 1] = s1;
+            output[start + j + 2] = s2;
+            output[start + j + 3] = s3;
+        }
+        for (; j < outputs; ++j)
+        {
+            const double* w = line + (j + 1) * factor;
+            double sum = 0.0;
+            for (int k = 0; k < length; ++k)
+                sum += h[k] * w[k];
+            output[start + j] = sum;
+        }
+
+        // Keep the newest `length` inputs, oldest first, for the next pass.
+        std::copy (line + inputs, line + inputs + length, line);
+    }
 }
 
 void FirLowPass::prepare (const juce::dsp::ProcessSpec& newSpec)
@@ -58,8 +108,9 @@ void FirLowPass::prepare (const juce::dsp::ProcessSpec& newSpec)
     holds.assign (spec.numChannels, HoldState {});
 
     const double passbandHz = (double) passband * spec.sampleRate;
-    sectionLeft.design (spec.sampleRate, passbandHz, (int) factor, order);
-    sectionRight.design (spec.sampleRate, passbandHz, (int) factor, order);
+    const int maxOutputs = (int) juce::jmax ((juce::uint32) 1, spec.maximumBlockSize);
+    sectionLeft.design (spec.sampleRate, passbandHz, (int) factor, order, maxOutputs);
+    sectionRight.design (spec.sampleRate, passbandHz, (int) factor, order, maxOutputs);
 }
 
 void FirLowPass::reset() noexcept
@@ -100,9 +151,5 @@ void FirLowPass::upsample (const juce::dsp::AudioBlock<const double>& input, juc
 
 void FirLowPass::downsample (Section& section, const double* input, double* output, int n) noexcept
 {
-    if (section.length == 0)
-        return;
-
-    for (int i = 0; i < n; ++i)
-        output[i] = section.push (input + (size_t) i * (size_t) section.factor);
+    section.process (input, output, n);
 }

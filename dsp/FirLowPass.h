@@ -21,37 +21,23 @@ public:
     /** One channel's decimating FIR. */
     struct Section
     {
-        /** Taps for base rate fs (Hz), pass band edge (Hz), factor L and order m. */
-        void design (double fs, double passbandHz, int factorL, int filterOrder);
+        /** Taps for base rate fs (Hz), pass band edge (Hz), factor L and order m,
+            for blocks of up to maxOutputs output samples. */
+        void design (double fs, double passbandHz, int factorL, int filterOrder, int maxOutputs);
         void reset() noexcept;
 
-        /** Takes `factor` new oversampled samples and returns one output sample. */
-        double push (const double* input) noexcept
-        {
-            for (int k = 0; k < factor; ++k)
-            {
-                history[(size_t) (writePos + k)] = input[k];
-                history[(size_t) (writePos + k + length)] = input[k];
-            }
-            writePos += factor;
-            if (writePos >= length)
-                writePos = 0;
-
-            // The mirrored history makes the window contiguous: the first tap
-            // meets the oldest sample.
-            const double* window = history.data() + writePos;
-            double sum = 0.0;
-            for (int k = 0; k < length; ++k)
-                sum += taps[(size_t) k] * window[k];
-            return sum;
-        }
+        /** n output samples from n * factor input samples. Each output is the sum
+            over the taps in order, the first tap meeting the oldest sample. */
+        void process (const double* input, double* output, int n) noexcept;
 
         double rate = 0.0, oversampledRate = 0.0;   // Hz
         int factor = 2;
         int length = 0;                 // taps, a multiple of the factor
         std::vector<double> taps;
-        std::vector<double> history;    // 2 * length: every sample stored twice
-        int writePos = 0;
+        // The last `length` inputs, oldest first, followed by room for one
+        // block of new inputs, so that every output reads one contiguous window.
+        std::vector<double> history;
+        int capacity = 0;               // outputs per pass
     };
 
     /** One hold state per channel, both sections designed, histories cleared. */
