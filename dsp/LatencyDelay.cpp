@@ -3,21 +3,22 @@
 LatencyDelay::LatencyDelay (int capacity)
     : size (juce::jmax (minimumSize, capacity + 1))
 {
-    ring.setSize (numDelayedChannels, size);
+    ring.setSize (numDelayedChannels, size.load());
     ring.clear();
 }
 
 void LatencyDelay::prepare (const juce::dsp::ProcessSpec& spec)
 {
     sampleRate = spec.sampleRate;
-    size = juce::jmax (minimumSize, (int) spec.sampleRate);
-    ring.setSize (juce::jlimit (1, numDelayedChannels, (int) spec.numChannels), size);
+    const int newSize = juce::jmax (minimumSize, (int) spec.sampleRate);
+    ring.setSize (juce::jlimit (1, numDelayedChannels, (int) spec.numChannels), newSize);
+    size.store (newSize);
     reset();
 }
 
 void LatencyDelay::setDelay (double samples, int channel) noexcept
 {
-    const double clamped = juce::jlimit (0.0, (double) (size - 1), samples);
+    const double clamped = juce::jlimit (0.0, (double) (size.load() - 1), samples);
     if (channel == -1 || channel == 1)
         delayRight.store (clamped);
     if (channel == -1 || channel == 0)
@@ -35,11 +36,12 @@ void LatencyDelay::process (juce::AudioBuffer<double>& buffer) noexcept
 {
     const int channels = juce::jmin (numDelayedChannels, buffer.getNumChannels(), ring.getNumChannels());
     const int n = buffer.getNumSamples();
+    const int ringSize = size.load();
 
     for (int c = 0; c < channels; ++c)
     {
         // A delay set before a prepare that shortened the ring is clamped again here.
-        const int delay = juce::jlimit (0, size - 1, (int) (c == 0 ? delayLeft : delayRight).load());
+        const int delay = juce::jlimit (0, ringSize - 1, (int) (c == 0 ? delayLeft : delayRight).load());
         double* data = buffer.getWritePointer (c);
         double* line = ring.getWritePointer (c);
         int w = writePos[c];
@@ -50,13 +52,13 @@ void LatencyDelay::process (juce::AudioBuffer<double>& buffer) noexcept
         for (int i = 0; i < n; ++i)
         {
             line[w] = data[i];
-            w = w == 0 ? size - 1 : w - 1;
+            w = w == 0 ? ringSize - 1 : w - 1;
 
             int index = r + delay;
-            if (index >= size)
-                index -= size;
+            if (index >= ringSize)
+                index -= ringSize;
             data[i] = line[index];
-            r = r == 0 ? size - 1 : r - 1;
+            r = r == 0 ? ringSize - 1 : r - 1;
         }
 
         writePos[c] = w;

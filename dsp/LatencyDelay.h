@@ -24,7 +24,7 @@ public:
 
     void reset() noexcept;
 
-    int getSize() const noexcept { return size; }
+    int getSize() const noexcept { return size.load(); }
     double getDelay (int channel) const noexcept { return (channel == 1 ? delayRight : delayLeft).load(); }
 
 private:
@@ -33,7 +33,7 @@ private:
 
     double sampleRate = 44100.0;
     juce::AudioBuffer<double> ring;
-    int size;
+    std::atomic<int> size;      // samples per channel; read by setDelay on any thread
     int writePos[numDelayedChannels] {};
     int readPos[numDelayedChannels] {};
     std::atomic<double> delayLeft { 0.0 }, delayRight { 0.0 };

@@ -174,11 +174,7 @@ TEST (StereoBiquad, GainOfZeroNeverGivesNaN)
         filter.prepare (stereoSpec);
 
         auto signal = dsptest::sine (2, 48000, 1000.0, rate);
-        for (int start = 0; start < 48000; start += 512)
-        {
-            juce::AudioBuffer<double> block (signal.getArrayOfWritePointers(), 2, start, juce::jmin (512, 48000 - start));
-            filter.process (block);
-        }
+        dsptest::inPieces (signal, { 512 }, [&] (juce::AudioBuffer<double>& b) { filter.process (b); });
         for (int i = 0; i < 48000; ++i)
             ASSERT_TRUE (std::isfinite (signal.getSample (0, i))) << "type " << type << " sample " << i;
 
@@ -219,15 +215,11 @@ TEST (StereoBiquad, BlockAndBufferPathsAgree)
     auto x = dsptest::sine (2, 2048, 900.0, rate);
     auto y = x;
     a.process (x);
-    juce::dsp::AudioBlock<double> whole (y);
-    for (size_t start = 0; start < 2048; start += 300)
-    {
-        auto piece = whole.getSubBlock (start, juce::jmin ((size_t) 300, 2048 - start));
-        b.processBlock (piece);
-    }
-    for (int c = 0; c < 2; ++c)
-        for (int i = 0; i < 2048; ++i)
-            ASSERT_EQ (x.getSample (c, i), y.getSample (c, i));
+    dsptest::inPieces (y, { 300 }, [&] (juce::AudioBuffer<double>& piece) {
+        juce::dsp::AudioBlock<double> block (piece);
+        b.processBlock (block);
+    });
+    dsptest::expectSameSamples (x, y);
 }
 
 //==============================================================================

@@ -24,14 +24,9 @@ struct Bank
         identity callback that records the oversampled block lengths. */
     void run (juce::AudioBuffer<double>& x, const std::vector<int>& lengths)
     {
-        size_t k = 0;
-        for (int start = 0; start < x.getNumSamples();)
-        {
-            const int len = juce::jmin (lengths[k++ % lengths.size()], x.getNumSamples() - start);
-            juce::AudioBuffer<double> piece (x.getArrayOfWritePointers(), x.getNumChannels(), start, len);
+        dsptest::inPieces (x, lengths, [this] (juce::AudioBuffer<double>& piece) {
             bank.process (piece, [this] (juce::dsp::AudioBlock<double>& block) { seen.push_back ((int) block.getNumSamples()); });
-            start += len;
-        }
+        });
     }
 
     OversamplerBank bank;
@@ -75,7 +70,9 @@ TEST (OversamplerBank, MeasuredImpulseDelayEqualsTheReportedLatency)
         const int latency = b.bank.latencySamples.load();
         EXPECT_GT (latency, 0);
         if (c.type == 0)
+        {
             EXPECT_EQ (latency, 20);
+        }
 
         // The three delay lines follow the latency.
         for (int d = 0; d < OversamplerBank::numDelays; ++d)
@@ -103,8 +100,7 @@ TEST (OversamplerBank, DisabledBankRunsTheCallbackAtTheBaseRate)
     const auto original = x;
     b.run (x, { 512 });
     EXPECT_EQ (b.seen, (std::vector<int> { 512, 512 }));
-    for (int i = 0; i < 1024; ++i)
-        ASSERT_EQ (x.getSample (0, i), original.getSample (0, i));
+    dsptest::expectSameSamples (x, original);
 
     // Switching on and off moves all three delay lines at once.
     b.bank.enabled = true;
@@ -252,12 +248,7 @@ TEST (LatencyDelay, DelaysEachChannelByExactlyItsSetting)
         line.setDelay ((double) delay + 3, 1);
 
         auto x = dsptest::impulse (3, 400, 5);
-        // In blocks of 7, across the ring's wrap-around after many blocks.
-        for (int start = 0; start < 400; start += 7)
-        {
-            juce::AudioBuffer<double> piece (x.getArrayOfWritePointers(), 3, start, juce::jmin (7, 400 - start));
-            line.process (piece);
-        }
+        dsptest::inPieces (x, { 7 }, [&] (juce::AudioBuffer<double>& piece) { line.process (piece); });
         EXPECT_EQ (peakIndex (x, 0), 5 + delay);
         EXPECT_EQ (x.getSample (0, 5 + delay), 1.0);
         EXPECT_EQ (peakIndex (x, 1), 5 + delay + 3);
@@ -311,10 +302,8 @@ TEST (DryWetStage, ProportionsZeroAndOne)
 
         auto io = dry;
         stage.process (io, processed);     // 700 samples: pieces of the prepared 256
-        const auto& expected = proportion == 0.0 ? dry : processed;
-        for (int c = 0; c < 2; ++c)
-            for (int i = 0; i < 700; ++i)
-                ASSERT_EQ (io.getSample (c, i), expected.getSample (c, i)) << proportion << " " << i;
+        SCOPED_TRACE (proportion);
+        dsptest::expectSameSamples (io, proportion == 0.0 ? dry : processed);
     }
 }
 

@@ -174,9 +174,8 @@ TEST (Y_418, BlockPathEqualsThePerSampleBody)
             for (int i = 0; i < 3000; ++i)
                 b.sat->run (*y.getWritePointer (c, i), c);
 
-        for (int c = 0; c < 2; ++c)
-            for (int i = 0; i < 3000; ++i)
-                ASSERT_EQ (x.getSample (c, i), y.getSample (c, i)) << "shape " << shape;
+        SCOPED_TRACE (shape);
+        dsptest::expectSameSamples (x, y);
     }
 }
 
@@ -213,8 +212,7 @@ TEST (SaturationQuad, ToneSetsChainsAndGain)
     auto x = dsptest::sine (2, 4096, 300.0, rate, 0.8);
     const auto original = x;
     equal.process (x);
-    for (int i = 0; i < 4096; ++i)
-        ASSERT_EQ (x.getSample (0, i), original.getSample (0, i));
+    dsptest::expectSameSamples (x, original);
 
     // The channel settings give gain 10^-0.002375 and chain A 0.00418 hotter.
     SaturationQuad quad (&host);
@@ -231,12 +229,9 @@ TEST (SaturationQuad, ToneSetsChainsAndGain)
     auto y = dsptest::sine (2, 1000, 300.0, rate, 0.8);
     auto z = y;
     quad.process (y);
-    juce::dsp::AudioBlock<double> whole (z);
-    for (size_t start = 0; start < 1000; start += 333)
-    {
-        auto piece = whole.getSubBlock (start, juce::jmin ((size_t) 333, 1000 - start));
-        other.processBlock (piece);
-    }
-    for (int i = 0; i < 1000; ++i)
-        ASSERT_EQ (y.getSample (1, i), z.getSample (1, i));
+    dsptest::inPieces (z, { 333 }, [&] (juce::AudioBuffer<double>& piece) {
+        juce::dsp::AudioBlock<double> block (piece);
+        other.processBlock (block);
+    });
+    dsptest::expectSameSamples (y, z);
 }

@@ -4,9 +4,12 @@
 
 #include <juce_audio_basics/juce_audio_basics.h>
 
+#include <gtest/gtest.h>
+
 #include <cmath>
 #include <complex>
 #include <functional>
+#include <vector>
 
 namespace dsptest
 {
@@ -27,6 +30,28 @@ inline juce::AudioBuffer<double> impulse (int channels, int n, int at = 0)
     for (int c = 0; c < channels; ++c)
         b.setSample (c, at, 1.0);
     return b;
+}
+
+/** Runs fn on consecutive pieces of b (views, not copies) with the given
+    lengths, cycled, until the buffer is used up. */
+inline void inPieces (juce::AudioBuffer<double>& b, const std::vector<int>& lengths,
+                      const std::function<void (juce::AudioBuffer<double>&)>& fn)
+{
+    size_t k = 0;
+    for (int start = 0; start < b.getNumSamples();)
+    {
+        const int len = juce::jmin (lengths[k++ % lengths.size()], b.getNumSamples() - start);
+        juce::AudioBuffer<double> piece (b.getArrayOfWritePointers(), b.getNumChannels(), start, len);
+        fn (piece);
+        start += len;
+    }
+}
+
+inline void expectSameSamples (const juce::AudioBuffer<double>& a, const juce::AudioBuffer<double>& b)
+{
+    for (int c = 0; c < a.getNumChannels(); ++c)
+        for (int i = 0; i < a.getNumSamples(); ++i)
+            ASSERT_EQ (a.getSample (c, i), b.getSample (c, i)) << "channel " << c << " sample " << i;
 }
 
 /** Amplitude of the component at frequencyHz in x[start ... start + n), by a
@@ -52,13 +77,7 @@ inline double measuredGain (const std::function<void (juce::AudioBuffer<double>&
     const int measure = (int) rate;
     const int total = settleSamples + measure;
     auto signal = sine (2, total, frequencyHz, rate);
-
-    for (int start = 0; start < total; start += blockSize)
-    {
-        const int len = juce::jmin (blockSize, total - start);
-        juce::AudioBuffer<double> block (signal.getArrayOfWritePointers(), 2, start, len);
-        processBlock (block);
-    }
+    inPieces (signal, { blockSize }, processBlock);
     return amplitudeAt (signal.getReadPointer (channel), settleSamples, measure, frequencyHz, rate) / 0.5;
 }
 
