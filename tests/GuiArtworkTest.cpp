@@ -55,6 +55,19 @@ TEST (GuiArtwork, FilmStripsDoNotStandStill)
     }
 }
 
+TEST (GuiArtwork, OpaquePartsOfIndexedStripsStayOpaque)
+{
+    // The middle of a knob cap and of the meter face's bezel are solid.
+    for (int theme : { Artwork::darkTheme, Artwork::brightTheme })
+    {
+        const auto knob = Artwork::cutFrames (Artwork::load (Artwork::Picture::inputKnob, theme), 121)[60];
+        EXPECT_EQ (knob.getPixelAt (69, 69).getAlpha(), 255);
+        const auto ring = Artwork::cutFrames (Artwork::load (Artwork::Picture::compressorGainReduction, theme), 141)[140];
+        EXPECT_EQ (ring.getPixelAt (128, 22).getAlpha(), 255); // a lit segment at twelve o'clock
+        EXPECT_EQ (ring.getPixelAt (128, 129).getAlpha(), 0);  // and nothing in the middle
+    }
+}
+
 TEST (GuiArtwork, OnePictureIsDecodedOnceAndThemedTwinsDiffer)
 {
     const auto a = Artwork::load (Artwork::Picture::mixKnob, Artwork::brightTheme);

@@ -6,13 +6,20 @@
 namespace
 {
 // Histogram keys keep 6 bits per premultiplied channel: fine enough to tell
-// every shade of a gradient apart, coarse enough to keep the table small.
+// the shades of a gradient apart, coarse enough to keep the table small. Each
+// bucket keeps the mean of its pixels, so that opaque stays exactly opaque.
 constexpr int keyBits = 6;
-constexpr juce::uint32 keyMask = (1u << keyBits) - 1u;
+
+struct Entry
+{
+    juce::uint32 key;
+    juce::uint32 count;
+    std::array<float, 4> colour; // mean premultiplied r, g, b, a of the bucket
+};
 
 struct Box
 {
-    std::vector<std::pair<juce::uint32, juce::uint32>> colours; // key, count
+    std::vector<Entry> colours;
     double weight = 0.0;
     int channel = 0;
     float range = 0.0f;
@@ -25,16 +32,6 @@ juce::uint32 ColourQuantiser::keyOf (juce::PixelARGB p)
     return (q (p.getAlpha()) << (3 * keyBits)) | (q (p.getRed()) << (2 * keyBits)) | (q (p.getGreen()) << keyBits) | q (p.getBlue());
 }
 
-ColourQuantiser::Colour ColourQuantiser::colourOfKey (juce::uint32 key)
-{
-    const auto channel = [key] (int shift)
-    {
-        const auto v = (key >> shift) & keyMask;
-        return (float) (v << (8 - keyBits)) + (float) (1u << (7 - keyBits)); // centre of the bucket
-    };
-    return { channel (2 * keyBits), channel (keyBits), channel (0), channel (3 * keyBits) };
-}
-
 void ColourQuantiser::addFrame (const juce::Image& frame)
 {
     const juce::Image::BitmapData pixels (frame, juce::Image::BitmapData::readOnly);
@@ -43,7 +40,14 @@ void ColourQuantiser::addFrame (const juce::Image& frame)
         {
             const auto p = *reinterpret_cast<const juce::PixelARGB*> (pixels.getPixelPointer (x, y));
             if (p.getAlpha() != 0)
-                ++histogram[keyOf (p)];
+            {
+                auto& bucket = histogram[keyOf (p)];
+                ++bucket.count;
+                bucket.r += p.getRed();
+                bucket.g += p.getGreen();
+                bucket.b += p.getBlue();
+                bucket.a += p.getAlpha();
+            }
         }
 }
 
@@ -53,16 +57,14 @@ void ColourQuantiser::build()
     {
         std::array<float, 4> lo { 255, 255, 255, 255 }, hi { 0, 0, 0, 0 };
         box.weight = 0.0;
-        for (const auto& [key, count] : box.colours)
+        for (const auto& e : box.colours)
         {
-            const auto c = colourOfKey (key);
-            const std::array<float, 4> v { c.r, c.g, c.b, c.a };
-            for (int i = 0; i < 4; ++i)
+            for (size_t i = 0; i < 4; ++i)
             {
-                lo[(size_t) i] = std::min (lo[(size_t) i], v[(size_t) i]);
-                hi[(size_t) i] = std::max (hi[(size_t) i], v[(size_t) i]);
+                lo[i] = std::min (lo[i], e.colour[i]);
+                hi[i] = std::max (hi[i], e.colour[i]);
             }
-            box.weight += count;
+            box.weight += e.count;
         }
         box.range = 0.0f;
         for (int i = 0; i < 4; ++i)
@@ -77,9 +79,13 @@ void ColourQuantiser::build()
     if (! histogram.empty())
     {
         Box all;
-        all.colours.assign (histogram.begin(), histogram.end());
+        for (const auto& [key, bucket] : histogram)
+        {
+            const auto m = bucket.mean();
+            all.colours.push_back ({ key, bucket.count, { m.r, m.g, m.b, m.a } });
+        }
         // Sorted once so that the result does not depend on the hash table's order.
-        std::sort (all.colours.begin(), all.colours.end());
+        std::sort (all.colours.begin(), all.colours.end(), [] (const Entry& x, const Entry& y) { return x.key < y.key; });
         measure (all);
         boxes.push_back (std::move (all));
     }
@@ -103,20 +109,15 @@ void ColourQuantiser::build()
             break;
 
         auto& box = boxes[(size_t) best];
-        const int ch = box.channel;
-        const auto value = [ch] (juce::uint32 key)
-        {
-            const auto c = colourOfKey (key);
-            return ch == 0 ? c.r : ch == 1 ? c.g : ch == 2 ? c.b : c.a;
-        };
+        const auto ch = (size_t) box.channel;
         std::stable_sort (box.colours.begin(), box.colours.end(),
-                          [&] (const auto& x, const auto& y) { return value (x.first) < value (y.first); });
+                          [ch] (const Entry& x, const Entry& y) { return x.colour[ch] < y.colour[ch]; });
 
         double half = box.weight * 0.5, running = 0.0;
         size_t cut = 1;
         for (; cut < box.colours.size(); ++cut)
         {
-            running += box.colours[cut - 1].second;
+            running += box.colours[cut - 1].count;
             if (running >= half)
                 break;
         }
@@ -135,10 +136,9 @@ void ColourQuantiser::build()
     for (const auto& box : boxes)
     {
         double r = 0, g = 0, b = 0, a = 0;
-        for (const auto& [key, count] : box.colours)
+        for (const auto& e : box.colours)
         {
-            const auto c = colourOfKey (key);
-            r += c.r * count; g += c.g * count; b += c.b * count; a += c.a * count;
+            r += e.colour[0] * e.count; g += e.colour[1] * e.count; b += e.colour[2] * e.count; a += e.colour[3] * e.count;
         }
         const auto w = std::max (1.0, box.weight);
         entries.push_back ({ (float) (r / w), (float) (g / w), (float) (b / w), (float) (a / w) });
@@ -166,7 +166,10 @@ juce::uint8 ColourQuantiser::indexFor (juce::PixelARGB pixel)
     if (const auto it = lookup.find (key); it != lookup.end())
         return it->second;
 
-    const auto c = colourOfKey (key);
+    const auto bucket = histogram.find (key);
+    const auto c = bucket != histogram.end() ? bucket->second.mean()
+                                             : Colour { (float) pixel.getRed(), (float) pixel.getGreen(),
+                                                        (float) pixel.getBlue(), (float) pixel.getAlpha() };
     int best = 0;
     float bestDistance = 1.0e30f;
     for (int i = 1; i < (int) entries.size(); ++i)

@@ -30,10 +30,20 @@ public:
 
 private:
     struct Colour { float r, g, b, a; };
-    static juce::uint32 keyOf (juce::PixelARGB p);
-    static Colour colourOfKey (juce::uint32 key);
+    struct Bucket
+    {
+        juce::uint32 count = 0;
+        double r = 0, g = 0, b = 0, a = 0; // sums of the pixels' own values
 
-    std::unordered_map<juce::uint32, juce::uint32> histogram; // key -> pixel count
+        Colour mean() const
+        {
+            const auto n = (double) count;
+            return { (float) (r / n), (float) (g / n), (float) (b / n), (float) (a / n) };
+        }
+    };
+    static juce::uint32 keyOf (juce::PixelARGB p);
+
+    std::unordered_map<juce::uint32, Bucket> histogram;       // key -> the pixels that fell into it
     std::vector<Colour> entries;                              // premultiplied, 0..255
     std::vector<juce::uint8> palette;
     std::unordered_map<juce::uint32, juce::uint8> lookup;     // key -> chosen index
