@@ -1,4 +1,4 @@
-// Renders every look-and-feel style and every embedded picture into one
+// Renders every button and slider style and every embedded picture into one
 // contact sheet per theme, so that a person can look at the art as the
 // controls draw it:
 //
@@ -11,6 +11,8 @@
 #include "ButtonLAF.h"
 #include "EditorTypeface.h"
 #include "GallerySheet.h"
+#include "SliderLAF.h"
+#include "ZSlider.h"
 #include "ZToggleButton.h"
 
 #include <iostream>
@@ -66,6 +68,89 @@ void addButtonStyles (GallerySheet& sheet, int theme)
     sheet.addSection ("Button styles (off, on; style 8: both pairs; style 28: enabled, disabled)");
     for (int style : { 0, 2, 3, 4, 6, 7, 8, 9, 14, 15, 16, 17, 20, 21, 22, 23, 25, 26, 27, 28 })
         sheet.addCell ("style " + juce::String (style) + (style == 0 ? " (draws nothing)" : ""), buttonStates (style, theme));
+}
+
+struct SliderStyle
+{
+    int style;
+    bool selector, valueEditable;
+    double minimum, maximum, interval;
+    const char* name;
+};
+
+// Every slider style, with a range like its parameter's.
+const SliderStyle sliderStyles[] {
+    { 0, false, false, 0, 15, 1, "step slider (draws nothing)" },
+    { 10, true, false, 0, 1, 1, "OS type" },           { 14, false, true, -18, 0, 0.1, "limiter threshold" },
+    { 15, false, true, 3, 10, 0.1, "limiter release" }, { 16, false, false, 1.5, 135, 0.1, "attack" },
+    { 17, false, false, 1.5, 2500, 0.1, "release" },   { 18, false, false, -50, 0, 0.01, "threshold" },
+    { 19, false, false, 0, 6, 1, "ratio" },            { 20, false, false, 0, 100, 0.01, "overdrive" },
+    { 21, false, false, -9, 9, 0.01, "TX in" },        { 22, false, false, -18, 18, 0.01, "out" },
+    { 23, false, false, -18, 18, 0.01, "bias" },       { 24, false, false, 0, 100, 1, "link" },
+    { 25, false, false, -18, 18, 0.01, "makeup" },     { 26, false, false, 0, 100, 0.1, "mix" },
+    { 27, false, false, 0, 10, 0.1, "PSI" },           { 28, false, false, 0, 4, 1, "knee" },
+    { 29, false, false, 0, 100, 0.1, "dynamics" },     { 30, false, false, 0, 9, 1, "Sc/HPF" },
+    { 31, true, false, 0, 2, 1, "hammer" },            { 32, true, false, 0, 1, 1, "meter mode" },
+    { 33, true, false, 0, 2, 1, "output mode" },       { 34, false, true, 0, 5, 0.1, "clip knee" },
+    { 35, false, false, -9, 9, 0.01, "TX in, compact" }, { 36, false, false, -18, 18, 0.01, "makeup, compact" },
+    { 38, false, false, 0, 9, 1, "Sc/HPF, compact" },  { 39, false, false, 0, 100, 0.1, "mix, compact" },
+};
+
+/** One slider of a style at its minimum, middle and maximum (a selector at each
+    value), drawn as the editor draws it; the faders that flash add their flash,
+    and a knob adds its value label as the mouse shows it. */
+juce::Array<juce::Image> sliderStates (const SliderStyle& s, int theme)
+{
+    LAFs::SliderLAF laf (s.style, s.selector, s.valueEditable);
+    laf.theme = theme;
+    laf.loadImagesForStyle (s.style);
+    const auto& frame = laf.getFrames().getFirst();
+    const int w = frame.isValid() ? frame.getWidth() : 100, h = frame.isValid() ? frame.getHeight() : 60;
+
+    // The main view at twice its design width, so that a label has its size at this scale.
+    juce::Component view;
+    view.setBounds (0, 0, 1924, 822);
+    ZSlider slider ("gallery_sldr");
+    slider.setSliderStyle (juce::Slider::RotaryHorizontalVerticalDrag);
+    slider.setRange (s.minimum, s.maximum, s.interval);
+    slider.setLookAndFeel (&laf);
+    view.addAndMakeVisible (slider);
+    const bool knobWithLabel = ! s.selector && ! s.valueEditable && s.style != 0 && s.style != 19 && s.style != 28;
+    slider.setBounds (0, 0, w, knobWithLabel ? h + 44 : h);
+    if (s.style == 0 || s.style == 19 || s.style == 28)
+        laf.hideTextBox();
+    laf.setMeterSizes ((float) w, (float) slider.getHeight(), 0, 0, 0, 0);
+
+    juce::Array<juce::Image> states;
+    const auto values = s.selector ? juce::Array<double> { 0, 1, 2 }
+                                   : juce::Array<double> { s.minimum, (s.minimum + s.maximum) * 0.5, s.maximum };
+    for (int i = 0; i < values.size() && values[i] <= s.maximum; ++i)
+    {
+        slider.setValue (values[i], juce::dontSendNotification);
+        states.add (snapshotOf (slider));
+    }
+
+    if (s.style == 16 || s.style == 17 || s.style == 24)
+    {
+        laf.flashOnChange = true;
+        slider.setValue (s.minimum + (s.maximum - s.minimum) * 0.3, juce::sendNotificationSync);
+        states.add (snapshotOf (slider));
+    }
+    if (knobWithLabel && laf.getValueLabel() != nullptr)
+    {
+        for (int i = 0; i < 5; ++i)
+            laf.timerCallback (LAFs::SliderLAF::fadeInTimer);
+        states.add (snapshotOf (slider));
+    }
+    slider.setLookAndFeel (nullptr);
+    return states;
+}
+
+void addSliderStyles (GallerySheet& sheet, int theme)
+{
+    sheet.addSection ("Slider styles (minimum, middle, maximum; selectors: each value; flash; value label)");
+    for (const auto& s : sliderStyles)
+        sheet.addCell ("style " + juce::String (s.style) + ": " + s.name, sliderStates (s, theme), 200);
 }
 
 void addStrips (GallerySheet& sheet, int theme)
@@ -136,6 +221,7 @@ int main (int argc, char** argv)
         const auto background = dark ? juce::Colour (0xff26282c) : juce::Colour (0xffdedad3);
         GallerySheet sheet (background, dark ? juce::Colour (0xffd0d3d8) : juce::Colour (0xff2c2f34), sheetWidth);
         addButtonStyles (sheet, theme);
+        addSliderStyles (sheet, theme);
         addStrips (sheet, theme);
 
         const auto file = out.getChildFile (dark ? "gallery-dark.png" : "gallery-bright.png");
