@@ -13,7 +13,7 @@ using Rect = juce::Rectangle<float>;
 using Point = juce::Point<float>;
 
 constexpr float labelHeight = 19.0f;
-constexpr float scaleHeight = 14.5f;
+constexpr float scaleHeight = 16.0f;
 
 void label (juce::Graphics& g, const juce::String& text, Point centre, const Palette& p, float height = labelHeight)
 {
@@ -130,7 +130,7 @@ void drawRatioCluster (juce::Graphics& g, Rect ratio, Rect psi, Rect knee, const
     const Point kc (knee.getX() + kf.centre.x, knee.getY() + kf.centre.y);
     const char* knees[] { "0", "1.1", "3", "5", "7" };
     for (int i = 0; i < 5; ++i)
-        scaleText (g, knees[i], ArtKit::polar (kc, kf.radius + 30.0f, kf.angleAt ((float) i / 4.0f)), p, 15.0f);
+        scaleText (g, knees[i], ArtKit::polar (kc, kf.radius + 42.0f, kf.angleAt ((float) i / 4.0f)), p, 16.0f);
 
     faderEndTexts (g, psi, Geo::psiFader(), "0", "10", true, p);
     label (g, "PSI", { psi.getX() + 62.0f, psi.getY() + 382.0f }, p);
