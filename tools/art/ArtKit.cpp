@@ -171,9 +171,9 @@ void ArtKit::knobCap (juce::Graphics& g, Point c, float r, const Palette& p)
     g.fillEllipse (c.x - face, c.y - face, face * 2.0f, face * 2.0f);
 
     // A faint specular highlight on the upper left of the face.
-    juce::ColourGradient spec (juce::Colours::white.withAlpha (p.dark ? 0.10f : 0.45f), c.x - face * 0.35f, c.y - face * 0.55f,
+    juce::ColourGradient sheen (juce::Colours::white.withAlpha (p.dark ? 0.10f : 0.45f), c.x - face * 0.35f, c.y - face * 0.55f,
                                juce::Colours::white.withAlpha (0.0f), c.x - face * 0.35f, c.y + face * 0.2f, true);
-    g.setGradientFill (spec);
+    g.setGradientFill (sheen);
     g.fillEllipse (c.x - face, c.y - face, face * 2.0f, face * 2.0f);
 
     g.setColour (juce::Colours::black.withAlpha (p.dark ? 0.5f : 0.18f));
