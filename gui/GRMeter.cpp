@@ -1,0 +1,100 @@
+#include "GRMeter.h"
+
+#include "Artwork.h"
+
+#include <cmath>
+
+namespace meters
+{
+namespace
+{
+constexpr double rampSampleRate = 44100.0;
+constexpr double rampSeconds = 0.005;   // 220 steps at rampSampleRate
+
+Artwork::Picture pictureFor (int index, bool& known)
+{
+    known = index == 0 || index == 1;
+    return index == 1 ? Artwork::Picture::compressorGainReduction : Artwork::Picture::outputGainReduction;
+}
+} // namespace
+
+GRMeter::GRMeter (int indexToUse, std::function<float()> valueSupplier, int numFrames, bool withoutText, float skewToUse)
+    : supplier (std::move (valueSupplier)),
+      frameCount (juce::jmax (1, numFrames)),
+      noText (withoutText),
+      skew (skewToUse),
+      index (indexToUse)
+{
+    displayValue.reset (rampSampleRate, rampSeconds);
+    displayValue.setCurrentAndTargetValue (0.0f);
+    renderImages();
+    startTimer (pollTimerId, pollIntervalMs);
+}
+
+GRMeter::~GRMeter() { stopTimer (pollTimerId); }
+
+void GRMeter::renderImages()
+{
+    bool known = false;
+    const auto picture = pictureFor (index, known);
+    if (known)
+    {
+        strip = Artwork::load (picture, theme);
+        frames = Artwork::cutFrames (strip, frameCount);
+    }
+    repaint();
+}
+
+void GRMeter::resized()
+{
+    imageArea = getLocalBounds().toFloat();
+    textArea = imageArea;
+}
+
+void GRMeter::timerCallback (int timerId)
+{
+    if (timerId != pollTimerId)
+        return;
+
+    float v = supplier != nullptr ? supplier() : 0.0f;
+    // A reading that is no number (a poisoned DSP state) shows as no reduction
+    // rather than freezing the ramp on NaN.
+    if (! std::isfinite (v) || v < smallestValue)
+        v = smallestValue;
+    lastValue = v;
+
+    if (v != previousValue)
+        displayValue.setTargetValue (v);
+
+    repaint();
+
+    displayValue.getNextValue();
+    displayValue.skip (catchUpSteps);
+    previousValue = lastValue;
+}
+
+int GRMeter::frameIndex() const
+{
+    const float scale = fullScale > 0.0f ? fullScale : 1.0f;
+    float p = juce::jlimit (0.0f, 1.0f, juce::jmin (displayValue.getCurrentValue(), scale) / scale);
+    if (skew != 1.0f)
+        p = std::pow (p, skew);
+    return (int) std::round ((float) (frameCount - 1) * p);
+}
+
+void GRMeter::paint (juce::Graphics& g)
+{
+    const int frame = frameIndex();
+    if (juce::isPositiveAndBelow (frame, frames.size()) && frames.getReference (frame).isValid())
+        g.drawImage (frames.getReference (frame), imageArea, juce::RectanglePlacement::stretchToFit);
+
+    if (noText)
+        return;
+
+    font.setHeightWithoutChangingWidth (juce::jlimit (0.1f, 10000.0f, fontHeightRatio * imageArea.getHeight()));
+    font.setHorizontalScale (fontHorizontalScale);
+    g.setFont (font);
+    g.setColour (juce::Colours::limegreen);
+    g.drawText (juce::String (displayValue.getCurrentValue(), 1), textArea, juce::Justification::centred, true);
+}
+} // namespace meters
