@@ -1,0 +1,102 @@
+#pragma once
+
+// Tools shared by the preset browser tests: files on disk, synthetic mouse input on real
+// components, and the warning boxes that the browser raises.
+
+#include "TolerateXErrors.h"
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <utility>
+#include <vector>
+
+namespace presettest
+{
+inline void settle (int milliseconds = 20)
+{
+    juce::MessageManager::getInstance()->runDispatchLoopUntil (milliseconds);
+}
+
+/** Creates a file (and its folders) holding text. */
+inline juce::File makeFile (const juce::File& file, const juce::String& text = "preset")
+{
+    file.getParentDirectory().createDirectory();
+    file.replaceWithText (text);
+    return file;
+}
+
+inline juce::File makeFolder (const juce::File& folder)
+{
+    folder.createDirectory();
+    return folder;
+}
+
+inline juce::MouseEvent mouseEvent (juce::Component& target, juce::Point<float> at, int clicks,
+                                    juce::ModifierKeys mods = juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier))
+{
+    const auto now = juce::Time::getCurrentTime();
+    return { juce::Desktop::getInstance().getMainMouseSource(), at, mods,
+             juce::MouseInputSource::defaultPressure, juce::MouseInputSource::defaultOrientation,
+             juce::MouseInputSource::defaultRotation, juce::MouseInputSource::defaultTiltX,
+             juce::MouseInputSource::defaultTiltY, &target, &target, now, at, now, clicks, false };
+}
+
+/** A click (press and release) on the deepest component under a point of parent. */
+inline juce::Component* clickAt (juce::Component& parent, juce::Point<int> at, int clicks = 1)
+{
+    auto* target = parent.getComponentAt (at);
+
+    if (target == nullptr)
+        return nullptr;
+
+    const auto local = target->getLocalPoint (&parent, at).toFloat();
+    target->mouseDown (mouseEvent (*target, local, clicks));
+    target->mouseUp (mouseEvent (*target, local, clicks, {}));
+
+    if (clicks == 2)
+        target->mouseDoubleClick (mouseEvent (*target, local, clicks));
+
+    return target;
+}
+
+struct Warning
+{
+    juce::String title, message;
+    bool operator== (const Warning& other) const { return title == other.title && message == other.message; }
+};
+
+inline std::ostream& operator<< (std::ostream& os, const Warning& w)
+{
+    return os << "[" << w.title << ": " << w.message << "]";
+}
+
+/** The warning boxes showing now (title and message), which are then closed. */
+inline std::vector<Warning> takeWarnings()
+{
+    settle (10);
+    std::vector<Warning> found;
+
+    for (int i = juce::Desktop::getInstance().getNumComponents(); --i >= 0;)
+    {
+        if (auto* alert = dynamic_cast<juce::AlertWindow*> (juce::Desktop::getInstance().getComponent (i)))
+        {
+            // The window's description is "<title>. <message>".
+            const auto title = alert->getName();
+            found.push_back ({ title, alert->getDescription().fromFirstOccurrenceOf (title + ". ", false, false) });
+            alert->exitModalState (0);
+        }
+    }
+
+    settle (10);
+    std::reverse (found.begin(), found.end());
+    return found;
+}
+} // namespace presettest
+
+namespace juce
+{
+// Readable failures for files in the browser tests.
+inline void PrintTo (const File& file, std::ostream* os) { *os << file.getFullPathName(); }
+inline void PrintTo (const String& text, std::ostream* os) { *os << '"' << text << '"'; }
+inline void PrintTo (const StringArray& list, std::ostream* os) { *os << "{ \"" << list.joinIntoString ("\", \"") << "\" }"; }
+} // namespace juce
