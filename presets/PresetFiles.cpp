@@ -130,7 +130,7 @@ bool PresetFiles::copyFolder (const juce::File& source, const juce::File& target
 
 juce::File PresetFiles::getTrashFolder()
 {
-    // The trash lives in the user's data folder (freedesktop.org trash specification).
+    // The trash lives in the user's data folder, as freedesktop.org desktops expect it.
     if (const char* dataHome = std::getenv ("XDG_DATA_HOME"); dataHome != nullptr && dataHome[0] == '/')
         return juce::File (juce::String (juce::CharPointer_UTF8 (dataHome))).getChildFile ("Trash");
 
