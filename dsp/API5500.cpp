@@ -1,0 +1,110 @@
+#include "API5500.h"
+
+#include "RandomTolerance.h"
+
+#include <cmath>
+
+namespace
+{
+constexpr double stateFlushLevel = (double) 1.0e-8f;
+} // namespace
+
+template <typename SampleType>
+API5500<SampleType>::API5500 (const juce::String& filterName) : name (filterName)
+{
+    Q = (SampleType) juce::MathConstants<double>::sqrt2 / 2;
+    updateCoefficients();
+    // Owners set the real Q before the next coefficient update.
+    Q = (SampleType) 0.5;
+    restartTimer();
+}
+
+template <typename SampleType>
+API5500<SampleType>::~API5500()
+{
+    stopTimer (timerId);
+}
+
+template <typename SampleType>
+void API5500<SampleType>::prepare (const juce::dsp::ProcessSpec& spec)
+{
+    sampleRate = spec.sampleRate;
+    s1.assign (spec.numChannels, SampleType (0));
+    s2.assign (spec.numChannels, SampleType (0));
+    updateCoefficients();
+}
+
+template <typename SampleType>
+void API5500<SampleType>::updateCoefficients() noexcept
+{
+    g = (SampleType) std::tan (juce::MathConstants<double>::pi * (double) cutoff / sampleRate);
+    r = SampleType (1) / Q;
+    h = SampleType (1) / (SampleType (1) + r * g + g * g);
+}
+
+template <typename SampleType>
+SampleType API5500<SampleType>::processWithGain (int channel, SampleType x, SampleType G) noexcept
+{
+    if (channel < 0 || (size_t) channel >= s1.size())
+        return x;
+
+    return step (mode, x, s1[(size_t) channel], s2[(size_t) channel], G);
+}
+
+template <typename SampleType>
+template <int Mode>
+void API5500<SampleType>::runChannel (SampleType* data, int n, SampleType& z1, SampleType& z2, SampleType G) noexcept
+{
+    SampleType a = z1, b = z2;
+    for (int i = 0; i < n; ++i)
+        data[i] = step (Mode, data[i], a, b, G);
+    z1 = a;
+    z2 = b;
+}
+
+template <typename SampleType>
+void API5500<SampleType>::processBuffer (juce::AudioBuffer<SampleType>& buffer) noexcept
+{
+    const auto G = gain.load (std::memory_order_relaxed);
+    const int channels = juce::jmin (buffer.getNumChannels(), (int) s1.size());
+    const int n = buffer.getNumSamples();
+
+    for (int c = 0; c < channels; ++c)
+    {
+        auto* data = buffer.getWritePointer (c);
+        auto& z1 = s1[(size_t) c];
+        auto& z2 = s2[(size_t) c];
+
+        switch (mode)
+        {
+            case 0:  runChannel<0> (data, n, z1, z2, G); break;
+            case 1:  runChannel<1> (data, n, z1, z2, G); break;
+            case 2:  runChannel<2> (data, n, z1, z2, G); break;
+            case 3:  runChannel<3> (data, n, z1, z2, G); break;
+            case 4:  runChannel<4> (data, n, z1, z2, G); break;
+            default: runChannel<5> (data, n, z1, z2, G); break;
+        }
+    }
+
+    for (auto* states : { &s1, &s2 })
+        for (auto& s : *states)
+            if (std::abs ((double) s) <= stateFlushLevel)
+                s = SampleType (0);
+}
+
+template <typename SampleType>
+void API5500<SampleType>::timerCallback (int timerID)
+{
+    if (timerID != timerId)
+        return;
+
+    gain.store ((SampleType) ((1.0 + randomTolerance ((double) tolerance.load())) * (double) baseGain.load()));
+}
+
+template <typename SampleType>
+void API5500<SampleType>::restartTimer()
+{
+    startTimer (timerId, juce::jmax (1, (int) period));
+}
+
+template class API5500<double>;

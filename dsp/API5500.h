@@ -1,0 +1,82 @@
+#pragma once
+
+#include <juce_dsp/juce_dsp.h>
+#include <juce_events/juce_events.h>
+
+#include <atomic>
+#include <vector>
+
+/** State-variable filter with six output modes whose gain is re-rolled by a
+    small random amount on a message-thread timer (the transformer wobble).
+    Processing runs on the audio thread; the timer writes only `gain`, which the
+    audio thread loads once per block. */
+template <typename SampleType>
+class API5500 : public juce::MultiTimer
+{
+public:
+    explicit API5500 (const juce::String& filterName);
+    ~API5500() override;
+
+    /** Sizes the per-channel states to the spec's channel count, zeroes them and
+        recomputes the coefficients. */
+    void prepare (const juce::dsp::ProcessSpec& spec);
+
+    /** g, r and h from cutoff, Q and the sample rate; owners call it after
+        changing cutoff or Q. */
+    void updateCoefficients() noexcept;
+
+    SampleType processSample (int channel, SampleType x) noexcept
+    {
+        return processWithGain (channel, x, gain.load (std::memory_order_relaxed));
+    }
+
+    /** Every channel in order, then tiny states flushed to zero. */
+    void processBuffer (juce::AudioBuffer<SampleType>& buffer) noexcept;
+
+    /** Message thread: a new gain of (1 + up to tolerance %) times the base gain. */
+    void timerCallback (int timerID) override;
+
+    /** Restarts the wobble timer with `period`. */
+    void restartTimer();
+
+    int timerId = 1;
+    SampleType g {}, h {}, r {};          // coefficient cache: g = tan (pi fc / fs), r = 1 / Q, h = 1 / (1 + r g + g^2)
+    std::vector<SampleType> s1, s2;       // one state of each integrator per channel
+    double sampleRate = 44100.0;
+    int mode = 5;                         // 0 lp, 1 hp, 2 lp / Q + dry, 3 hp / Q + dry, 4 bp, 5 dry + bp / Q
+    SampleType cutoff = 1000;             // Hz
+    SampleType Q {};
+    std::atomic<SampleType> baseGain { 1 };  // read by the timer
+    SampleType dryGain = 1;
+    std::atomic<SampleType> tolerance { 0 }; // percent, read by the timer
+    double period = 10000.0;              // ms
+    std::atomic<SampleType> gain { 1 };   // written by the timer, read by the audio thread
+    juce::String name;
+
+private:
+    SampleType processWithGain (int channel, SampleType x, SampleType G) noexcept;
+
+    template <int Mode>
+    void runChannel (SampleType* data, int n, SampleType& z1, SampleType& z2, SampleType G) noexcept;
+
+    /** One step of the filter on integrator states z1, z2 and the output of `outputMode`. */
+    SampleType step (int outputMode, SampleType x, SampleType& z1, SampleType& z2, SampleType G) const noexcept
+    {
+        const SampleType hp = (x - (g + r) * z1 - z2) * h;
+        const SampleType bp = g * hp + z1;
+        z1 = g * hp + bp;
+        const SampleType lp = g * bp + z2;
+        z2 = g * bp + lp;
+
+        const SampleType k = dryGain;
+        switch (outputMode)
+        {
+            case 0:  return G * lp;
+            case 1:  return G * hp;
+            case 2:  return G * lp / Q + k * x;
+            case 3:  return G * hp / Q + k * x;
+            case 4:  return G * bp;
+            default: return k * x + G * bp / (G >= 0 ? Q : 3 * Q);
+        }
+    }
+};

@@ -1,0 +1,82 @@
+#include "SaturationQuad.h"
+
+namespace
+{
+// Samples per pass of the chains; the scratch lives on the stack.
+constexpr int chunkSize = 256;
+constexpr float toneDriveSpread = 0.22f;
+constexpr float toneGainDb = -2.5f;
+} // namespace
+
+SaturationQuad::SaturationQuad (stk::DSPHost* hostToUse)
+    : host (hostToUse),
+      hardB (makeY_418 (hostToUse)),
+      hardA (makeY_418 (hostToUse)),
+      sineB (makeY_418 (hostToUse)),
+      sineA (makeY_418 (hostToUse))
+{
+}
+
+void SaturationQuad::prepare (const juce::dsp::ProcessSpec& spec) noexcept
+{
+    for (auto* s : { hardB.get(), hardA.get(), sineB.get(), sineA.get() })
+        s->prepare (spec);
+
+    hardB->setShape (0);
+    hardA->setShape (0);
+    sineB->setShape (1);
+    sineA->setShape (1);
+
+    for (auto* s : { hardB.get(), hardA.get(), sineB.get(), sineA.get() })
+    {
+        s->setCutoff (cutoff);
+        s->setDrive (0.0f);
+    }
+    sharedOnePoleCutoff.store (cutoff);
+}
+
+void SaturationQuad::setTone (float x, float driveB1, float driveB2) noexcept
+{
+    gain = juce::Decibels::decibelsToGain (toneGainDb * x);
+    hardB->setDrive (driveB1);
+    sineB->setDrive (driveB2);
+    hardA->setDrive (driveB1 + toneDriveSpread * x);
+    sineA->setDrive (driveB2 + toneDriveSpread * x);
+}
+
+void SaturationQuad::processChannel (double* samples, int numSamples, int channel) noexcept
+{
+    double a[chunkSize], b[chunkSize];
+    const double g = (double) gain;
+
+    for (int start = 0; start < numSamples; start += chunkSize)
+    {
+        const int n = juce::jmin (chunkSize, numSamples - start);
+        double* x = samples + start;
+
+        std::copy (x, x + n, a);
+        std::copy (x, x + n, b);
+
+        // Each saturator's state is per channel, so whole runs per saturator
+        // equal the sample-by-sample order.
+        hardA->processChannel (a, n, channel);
+        sineA->processChannel (a, n, channel);
+        hardB->processChannel (b, n, channel);
+        sineB->processChannel (b, n, channel);
+
+        for (int i = 0; i < n; ++i)
+            x[i] = (a[i] - b[i] + x[i]) * g;
+    }
+}
+
+void SaturationQuad::process (juce::AudioBuffer<double>& buffer) noexcept
+{
+    for (int c = 0; c < buffer.getNumChannels(); ++c)
+        processChannel (buffer.getWritePointer (c), buffer.getNumSamples(), c);
+}
+
+void SaturationQuad::processBlock (juce::dsp::AudioBlock<double>& block) noexcept
+{
+    for (size_t c = 0; c < block.getNumChannels(); ++c)
+        processChannel (block.getChannelPointer (c), (int) block.getNumSamples(), (int) c);
+}

@@ -1,0 +1,140 @@
+#include "SmoothedIIR.h"
+
+#include <cmath>
+
+namespace
+{
+// States at or below this magnitude become 0 after every block, so that a
+// decaying filter never runs into denormal numbers.
+constexpr double stateFlushLevel = (double) 1.0e-8f;
+} // namespace
+
+SmoothedIIR::SmoothedIIR() noexcept
+{
+    // A second-order pass-through until the first design.
+    const double passThrough[] { 1.0, 0.0, 0.0, 0.0, 0.0 };
+    setTargets (passThrough, 5);
+    order = getOrder();
+    smoothers[b0].setCurrentValue (1.0);
+}
+
+void SmoothedIIR::prepare (const juce::dsp::ProcessSpec& spec) noexcept
+{
+    for (auto& s : smoothers)
+    {
+        s.prepare (spec);
+        s.setCurrentValue (0.0);
+    }
+    smoothers[b0].setCurrentValue (1.0);
+
+    order = getOrder();
+    clearState();
+}
+
+void SmoothedIIR::setTargets (const double* values, int count) noexcept
+{
+    if (values == nullptr || count < 3 || count > maxCoefficients || count % 2 == 0)
+        return;
+
+    for (int i = 0; i < count; ++i)
+        coefficients[(size_t) i] = values[i];
+    numCoefficients = count;
+}
+
+void SmoothedIIR::process (double* samples, int n) noexcept
+{
+    if (samples == nullptr || n <= 0)
+        return;
+
+    if (order != getOrder())
+    {
+        order = getOrder();
+        clearState();
+    }
+
+    switch (order)
+    {
+        case 1: runOrder<1> (samples, n); break;
+        case 2: runOrder<2> (samples, n); break;
+        case 3: runOrder<3> (samples, n); break;
+        default: break;
+    }
+
+    flushState();
+}
+
+template <int Order, bool Glide>
+void SmoothedIIR::run (double* samples, int n) noexcept
+{
+    // Targets per role; the roles above the order stay 0 and unused.
+    double t[numRoles] {};
+    for (int k = 0; k <= Order; ++k)
+        t[b0 + k] = coefficients[(size_t) k];
+    for (int k = 0; k < Order; ++k)
+        t[a1 + k] = coefficients[(size_t) (Order + 1 + k)];
+
+    double c[numRoles];
+    for (int r = 0; r < numRoles; ++r)
+        c[r] = t[r];
+
+    double s0 = state[0], s1 = state[1], s2 = state[2];
+    const bool passInput = bypass;
+
+    for (int i = 0; i < n; ++i)
+    {
+        if constexpr (Glide)
+        {
+            for (int k = 0; k <= Order; ++k)
+                c[b0 + k] = smoothers[(size_t) (b0 + k)].process (t[b0 + k]);
+            for (int k = 0; k < Order; ++k)
+                c[a1 + k] = smoothers[(size_t) (a1 + k)].process (t[a1 + k]);
+        }
+
+        const double x = samples[i];
+        const double y = x * c[b0] + s0;
+        if constexpr (Order == 1)
+        {
+            s0 = x * c[b1] - y * c[a1];
+        }
+        else if constexpr (Order == 2)
+        {
+            s0 = x * c[b1] - y * c[a1] + s1;
+            s1 = x * c[b2] - y * c[a2];
+        }
+        else
+        {
+            s0 = x * c[b1] - y * c[a1] + s1;
+            s1 = x * c[b2] - y * c[a2] + s2;
+            s2 = x * c[b3] - y * c[a3];
+        }
+        samples[i] = passInput ? x : y;
+    }
+
+    state[0] = s0;
+    state[1] = s1;
+    state[2] = s2;
+}
+
+template <int Order>
+void SmoothedIIR::runOrder (double* samples, int n) noexcept
+{
+    // Once every smoother sits on its target a smoothing step changes nothing,
+    // so the same arithmetic runs without the per-sample glide.
+    bool settled = true;
+    for (int k = 0; k <= Order; ++k)
+        settled = settled && smoothers[(size_t) (b0 + k)].value == coefficients[(size_t) k];
+    for (int k = 0; k < Order; ++k)
+        settled = settled && smoothers[(size_t) (a1 + k)].value == coefficients[(size_t) (Order + 1 + k)];
+
+    if (settled)
+        run<Order, false> (samples, n);
+    else
+        run<Order, true> (samples, n);
+}
+
+void SmoothedIIR::flushState() noexcept
+{
+    for (auto& s : state)
+        if (std::abs (s) <= stateFlushLevel)
+            s = 0.0;
+}

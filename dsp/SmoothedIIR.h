@@ -1,0 +1,53 @@
+#pragma once
+
+#include "ZSmoother.h"
+
+#include <array>
+
+/** One channel of an IIR filter in transposed direct form II whose coefficients
+    glide per sample toward the newest design, so that design changes and the
+    first block after prepare never click. Orders 1 to 3; storage is fixed, so
+    nothing here allocates. Audio thread only (prepare: the owner's prepare). */
+class SmoothedIIR
+{
+public:
+    static constexpr int maxOrder = 3;
+    static constexpr int maxCoefficients = 2 * maxOrder + 1;
+
+    SmoothedIIR() noexcept;
+
+    /** Prepares the smoothers, sets the smoothed set to a pass-through (b0 = 1,
+        the rest 0) and zeroes the state. */
+    void prepare (const juce::dsp::ProcessSpec& spec) noexcept;
+
+    /** New targets, normalised by a0 and without it: b0 ... bN, a1 ... aN. A set
+        of another length than 3, 5 or 7 is refused. A new order zeroes the state
+        at the next processing. */
+    void setTargets (const double* values, int count) noexcept;
+
+    /** Filters n samples in place, then flushes tiny state values to zero. */
+    void process (double* samples, int n) noexcept;
+
+    void clearState() noexcept { state.fill (0.0); }
+
+    int getOrder() const noexcept { return (numCoefficients - 1) / 2; }
+
+    std::array<double, maxCoefficients> coefficients {};  // targets; numCoefficients of them are used
+    int numCoefficients = 0;
+    std::array<double, maxOrder + 1> state {};
+    int order = 0;                  // the order the state was last set up for
+    bool bypass = false;            // output the input while the filter runs on
+
+    // Smoothers per coefficient role, in this order.
+    enum Role { b0, b1, b2, b3, a1, a2, a3, numRoles };
+    std::array<ZSmoother, numRoles> smoothers;
+
+private:
+    template <int Order>
+    void runOrder (double* samples, int n) noexcept;
+
+    template <int Order, bool Glide>
+    void run (double* samples, int n) noexcept;
+
+    void flushState() noexcept;
+};

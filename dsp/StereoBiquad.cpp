@@ -1,0 +1,126 @@
+#include "StereoBiquad.h"
+
+#include <cmath>
+
+namespace
+{
+// Designs stay below the Nyquist rate with some margin.
+constexpr double maximumFrequencyRatio = 0.476;
+
+// Used for frequencies of 0 Hz or below.
+constexpr float fallbackFrequencyHz = 5.0f;
+
+// The framework's peak design divides by the square root of the gain: a gain of
+// 0 (-100 dB or below) would give infinite coefficients. -300 dB is inaudible.
+constexpr double minimumDesignGain = 1.0e-15;
+} // namespace
+
+bool StereoBiquad::design (std::uint32_t filterType, double rate, double f, double qValue, double gainFactor,
+                           std::array<double, 6>& c) noexcept
+{
+    using Designs = juce::dsp::IIR::ArrayCoefficients<double>;
+    const double g = juce::jmax (minimumDesignGain, gainFactor);
+
+    switch (filterType)
+    {
+        case lowPass:
+        case highPass:
+        {
+            // The framework's low-pass and high-pass formulas, computed here
+            // without building a coefficient object.
+            const double w = juce::MathConstants<double>::pi * f / rate;
+            const double n = filterType == lowPass ? 1.0 / std::tan (w) : std::tan (w);
+            const double nSquared = n * n;
+            const double invQ = 1.0 / qValue;
+            const double c1 = 1.0 / (1.0 + invQ * n + nSquared);
+
+            if (filterType == lowPass)
+                c = { c1, c1 * 2.0, c1, 1.0, c1 * 2.0 * (1.0 - nSquared), c1 * (1.0 - invQ * n + nSquared) };
+            else
+                c = { c1, c1 * -2.0, c1, 1.0, c1 * 2.0 * (nSquared - 1.0), c1 * (1.0 - invQ * n + nSquared) };
+            return true;
+        }
+        case peak:      c = Designs::makePeakFilter (rate, f, qValue, g); return true;
+        case bandPass:  c = Designs::makeBandPass (rate, f, qValue); return true;
+        case lowShelf:  c = Designs::makeLowShelf (rate, f, qValue, g); return true;
+        case highShelf: c = Designs::makeHighShelf (rate, f, qValue, g); return true;
+        default:        return false;
+    }
+}
+
+void StereoBiquad::prepare (const juce::dsp::ProcessSpec& spec) noexcept
+{
+    sampleRate = spec.sampleRate;
+    blockSize = spec.maximumBlockSize;
+    numChannels = spec.numChannels;
+
+    left.prepare (spec);
+    right.prepare (spec);
+    updateCoefficients();
+    left.clearState();
+    right.clearState();
+}
+
+void StereoBiquad::updateCoefficients() noexcept
+{
+    SmoothedIIR* sections[2] { &left, &right };
+
+    for (int k = 0; k < 2; ++k)
+    {
+        float f = frequency[k];
+        if ((double) f >= maximumFrequencyRatio * sampleRate)
+            f = (float) (maximumFrequencyRatio * sampleRate);
+
+        std::array<double, 6> c;
+        if (! design (type, sampleRate, (double) f, (double) q[k], (double) gain[k], c))
+            return;
+
+        const double factor = c[3] != 0.0 ? 1.0 / c[3] : 0.0;
+        const double normalised[5] { c[0] * factor, c[1] * factor, c[2] * factor, c[4] * factor, c[5] * factor };
+        sections[k]->setTargets (normalised, 5);
+    }
+}
+
+void StereoBiquad::setFrequency (float leftHz, float rightHz) noexcept
+{
+    if (leftHz <= 0.0f)
+        leftHz = fallbackFrequencyHz;
+    if (rightHz <= 0.0f)
+        rightHz = leftHz;
+
+    frequency[0] = leftHz;
+    frequency[1] = rightHz;
+    updateCoefficients();
+}
+
+void StereoBiquad::processChannels (double* channel0, double* channel1, int numSamples) noexcept
+{
+    if (bypass || numSamples <= 0)
+        return;
+
+    if (channel0 != nullptr)
+        left.process (channel0, numSamples);
+    if (channel1 != nullptr)
+        right.process (channel1, numSamples);
+}
+
+void StereoBiquad::process (juce::AudioBuffer<double>& buffer) noexcept
+{
+    const int channels = buffer.getNumChannels();
+    if (bypass || channels < 1)
+        return;
+
+    processChannels (buffer.getWritePointer (0), channels > 1 ? buffer.getWritePointer (1) : nullptr,
+                     buffer.getNumSamples());
+}
+
+void StereoBiquad::processBlock (juce::dsp::AudioBlock<double>& block) noexcept
+{
+    const auto channels = block.getNumChannels();
+    if (channels < 1)
+        return;
+
+    processChannels (block.getChannelPointer (0),
+                     channels > 1 ? block.getChannelPointer (1) : nullptr,
+                     (int) block.getNumSamples());
+}

@@ -1,0 +1,308 @@
+#include "DspTestSignals.h"
+
+#include "API5500.h"
+#include "StereoBiquad.h"
+
+#include <gtest/gtest.h>
+
+using dsptest::Prototype;
+
+namespace
+{
+constexpr double rate = 48000.0;
+const juce::dsp::ProcessSpec stereoSpec { rate, 512, 2 };
+
+// The coefficient glide from pass-through takes about 14,000 samples to land.
+constexpr int settle = 30000;
+
+Prototype prototypeOf (std::uint32_t type)
+{
+    switch (type)
+    {
+        case StereoBiquad::lowPass:  return Prototype::lowPass;
+        case StereoBiquad::highPass: return Prototype::highPass;
+        case StereoBiquad::bandPass: return Prototype::bandPass;
+        case StereoBiquad::peak:     return Prototype::peak;
+        case StereoBiquad::lowShelf: return Prototype::lowShelf;
+        default:                     return Prototype::highShelf;
+    }
+}
+
+double gainOf (StereoBiquad& filter, int channel, double frequencyHz)
+{
+    return dsptest::measuredGain ([&] (juce::AudioBuffer<double>& b) { filter.process (b); },
+                                  channel, frequencyHz, filter.sampleRate, settle);
+}
+} // namespace
+
+TEST (StereoBiquad, MeasuredResponseMatchesTheDesignForEveryType)
+{
+    struct Case { std::uint32_t type; float f0; float q; float gain; };
+    const Case cases[] {
+        { StereoBiquad::lowPass, 1000.0f, 0.707f, 1.0f },
+        { StereoBiquad::lowPass, 200.0f, 2.0f, 1.0f },
+        { StereoBiquad::highPass, 19.0f, 0.707f, 1.0f },
+        { StereoBiquad::highPass, 3000.0f, 0.5f, 1.0f },
+        { StereoBiquad::bandPass, 666.0f, 0.707f, 1.0f },
+        { StereoBiquad::peak, 800.0f, 1.3f, 1.35f },
+        { StereoBiquad::peak, 2520.0f, 0.707f, 0.25f },
+        { StereoBiquad::lowShelf, 9000.0f, 0.707f, std::pow (10.0f, 0.2315f) },
+        { StereoBiquad::highShelf, 700.0f, 0.707f, 2.0f },
+    };
+
+    for (const auto& c : cases)
+    {
+        StereoBiquad filter (c.type);
+        filter.q[0] = filter.q[1] = c.q;
+        filter.gain[0] = filter.gain[1] = c.gain;
+        filter.frequency[0] = filter.frequency[1] = c.f0;
+        filter.prepare (stereoSpec);
+
+        for (double probe : { 0.25 * c.f0, (double) c.f0, 3.0 * c.f0 })
+        {
+            if (probe < 10.0 || probe > 20000.0)
+                continue;
+            const double expected = dsptest::analyticGain (prototypeOf (c.type), probe, c.f0, c.q, c.gain, rate);
+            EXPECT_NEAR (gainOf (filter, 0, probe), expected, 2.0e-3 * std::max (1.0, expected))
+                << "type " << c.type << " f0 " << c.f0 << " probe " << probe;
+        }
+    }
+}
+
+TEST (StereoBiquad, ChannelsHaveTheirOwnDesign)
+{
+    StereoBiquad filter (StereoBiquad::lowPass);
+    filter.prepare (stereoSpec);
+    filter.setFrequency (500.0f, 4000.0f);
+
+    EXPECT_NEAR (gainOf (filter, 0, 500.0), 0.707, 2.0e-3);
+    EXPECT_NEAR (gainOf (filter, 1, 4000.0), 0.707, 2.0e-3);
+}
+
+TEST (StereoBiquad, FrequencyCorrections)
+{
+    // setFrequency: 0 becomes 5 Hz; a right channel of 0 or below follows the left.
+    struct Case { float left, right; double expectLeft, expectRight; };
+    for (const auto& c : { Case { 0.0f, 0.0f, 5.0, 5.0 }, Case { 1000.0f, -1.0f, 1000.0, 1000.0 },
+                           Case { -3.0f, 250.0f, 5.0, 250.0 } })
+    {
+        StereoBiquad filter (StereoBiquad::highPass);
+        filter.prepare (stereoSpec);
+        filter.setFrequency (c.left, c.right);
+        EXPECT_NEAR (gainOf (filter, 0, c.expectLeft), 0.707, 3.0e-3) << c.left;
+        EXPECT_NEAR (gainOf (filter, 1, c.expectRight), 0.707, 3.0e-3) << c.right;
+    }
+
+    // At or above 0.476 of the rate the design is made at 0.476 of the rate.
+    StereoBiquad high (StereoBiquad::lowPass), limit (StereoBiquad::lowPass);
+    high.prepare (stereoSpec);
+    limit.prepare (stereoSpec);
+    high.setFrequency (30000.0f, 30000.0f);
+    limit.setFrequency ((float) (0.476 * rate), (float) (0.476 * rate));
+    for (int i = 0; i < 5; ++i)
+        EXPECT_EQ (high.left.coefficients[(size_t) i], limit.left.coefficients[(size_t) i]);
+    EXPECT_NEAR (gainOf (high, 0, 0.476 * rate), 0.707, 1.0e-2);
+}
+
+TEST (StereoBiquad, GlidesFromPassThroughAfterPrepare)
+{
+    StereoBiquad filter (StereoBiquad::highPass);
+    filter.setFrequency (1000.0f, 1000.0f);
+    filter.prepare ({ rate, 1024, 1 });
+
+    // A high-pass fed DC: right after prepare the section still passes it.
+    juce::AudioBuffer<double> dc (1, 1024);
+    juce::FloatVectorOperations::fill (dc.getWritePointer (0), 1.0, 1024);
+    filter.process (dc);
+    EXPECT_NEAR (dc.getSample (0, 0), 1.0, 1.0e-3);
+    EXPECT_GT (dc.getSample (0, 1023), 0.2);     // still far from the design
+
+    // About 63 % of the way after 1,000 samples.
+    const double target = filter.left.coefficients[0];
+    const double covered = (1.0 - filter.left.smoothers[SmoothedIIR::b0].value) / (1.0 - target);
+    EXPECT_NEAR (covered, 1.0 - std::exp (-1024.0 * 0.001), 1.0e-3);
+
+    for (int block = 0; block < 30; ++block)
+    {
+        juce::FloatVectorOperations::fill (dc.getWritePointer (0), 1.0, 1024);
+        filter.process (dc);
+    }
+    EXPECT_NEAR (dc.getSample (0, 1023), 0.0, 1.0e-9);
+    EXPECT_EQ (filter.left.smoothers[SmoothedIIR::b0].value, target);   // landed exactly
+}
+
+TEST (StereoBiquad, LeavesChannelsBeyondItsTwoAndFlushesTinyStates)
+{
+    StereoBiquad filter (StereoBiquad::lowPass);
+    filter.setFrequency (100.0f, 100.0f);
+    filter.prepare ({ rate, 256, 3 });
+
+    auto three = dsptest::sine (3, 256, 1000.0, rate);
+    const auto original = three;
+    filter.process (three);
+    for (int i = 0; i < 256; ++i)
+        ASSERT_EQ (three.getSample (2, i), original.getSample (2, i));
+
+    // A mono buffer runs the left section only.
+    StereoBiquad mono (StereoBiquad::lowPass);
+    mono.prepare (stereoSpec);
+    auto one = dsptest::sine (1, 256, 1000.0, rate);
+    mono.process (one);
+    EXPECT_NE (mono.left.state[0], 0.0);
+    EXPECT_EQ (mono.right.state[0], 0.0);
+    EXPECT_EQ (mono.right.state[1], 0.0);
+
+    // A decaying tail ends in exact zeros, never in denormals.
+    juce::AudioBuffer<double> silence (2, 256);
+    for (int block = 0; block < 400; ++block)
+    {
+        silence.clear();
+        mono.process (silence);
+    }
+    EXPECT_EQ (mono.left.state[0], 0.0);
+    EXPECT_EQ (mono.left.state[1], 0.0);
+}
+
+TEST (StereoBiquad, GainOfZeroNeverGivesNaN)
+{
+    // A linear gain of 0 is what a level of -100 dB or below turns into.
+    for (auto type : { StereoBiquad::peak, StereoBiquad::lowShelf, StereoBiquad::highShelf })
+    {
+        StereoBiquad filter (type);
+        filter.gain[0] = filter.gain[1] = 0.0f;
+        filter.setFrequency (1000.0f, 1000.0f);
+        filter.prepare (stereoSpec);
+
+        auto signal = dsptest::sine (2, 48000, 1000.0, rate);
+        dsptest::inPieces (signal, { 512 }, [&] (juce::AudioBuffer<double>& b) { filter.process (b); });
+        for (int i = 0; i < 48000; ++i)
+            ASSERT_TRUE (std::isfinite (signal.getSample (0, i))) << "type " << type << " sample " << i;
+
+        // Deep cut where the design cuts: the centre of the peak, the shelf's band.
+        const double probe = type == StereoBiquad::highShelf ? 15000.0 : type == StereoBiquad::lowShelf ? 30.0 : 1000.0;
+        EXPECT_LT (gainOf (filter, 0, probe), 1.0e-2) << "type " << type;
+    }
+}
+
+TEST (StereoBiquad, UnknownTypeAndBypassLeaveTheSignal)
+{
+    StereoBiquad unknown (2);
+    unknown.setFrequency (1000.0f, 1000.0f);
+    unknown.prepare (stereoSpec);
+    EXPECT_NEAR (gainOf (unknown, 0, 5000.0), 1.0, 1.0e-6);
+
+    StereoBiquad bypassed (StereoBiquad::lowPass);
+    bypassed.setFrequency (100.0f, 100.0f);
+    bypassed.prepare (stereoSpec);
+    bypassed.setBypass (true);
+    auto signal = dsptest::sine (2, 512, 5000.0, rate);
+    const auto original = signal;
+    bypassed.process (signal);
+    for (int i = 0; i < 512; ++i)
+        ASSERT_EQ (signal.getSample (1, i), original.getSample (1, i));
+}
+
+TEST (StereoBiquad, BlockAndBufferPathsAgree)
+{
+    StereoBiquad a (StereoBiquad::peak), b (StereoBiquad::peak);
+    for (auto* f : { &a, &b })
+    {
+        f->gain[0] = f->gain[1] = 2.0f;
+        f->setFrequency (800.0f, 1200.0f);
+        f->prepare (stereoSpec);
+    }
+
+    auto x = dsptest::sine (2, 2048, 900.0, rate);
+    auto y = x;
+    a.process (x);
+    dsptest::inPieces (y, { 300 }, [&] (juce::AudioBuffer<double>& piece) {
+        juce::dsp::AudioBlock<double> block (piece);
+        b.processBlock (block);
+    });
+    dsptest::expectSameSamples (x, y);
+}
+
+//==============================================================================
+namespace
+{
+struct TransformerFilter
+{
+    explicit TransformerFilter (int mode, double cutoff = 1000.0, double q = 0.707)
+    {
+        filter.mode = mode;
+        filter.cutoff = cutoff;
+        filter.Q = q;
+        filter.prepare (stereoSpec);
+    }
+
+    API5500<double> filter { "TEST" };
+};
+} // namespace
+
+TEST (API5500, LowAndHighPassMatchTheirPrototype)
+{
+    for (double q : { 0.575, 1.41 })
+    {
+        TransformerFilter lp (0, 1000.0, q), hp (1, 1000.0, q);
+        for (double probe : { 250.0, 1000.0, 4000.0 })
+        {
+            auto run = [] (API5500<double>& f) { return [&f] (juce::AudioBuffer<double>& b) { f.processBuffer (b); }; };
+            EXPECT_NEAR (dsptest::measuredGain (run (lp.filter), 0, probe, rate, 4800),
+                         dsptest::analyticGain (Prototype::lowPass, probe, 1000.0, q, 1.0, rate), 2.0e-3) << probe;
+            EXPECT_NEAR (dsptest::measuredGain (run (hp.filter), 1, probe, rate, 4800),
+                         dsptest::analyticGain (Prototype::highPass, probe, 1000.0, q, 1.0, rate), 2.0e-3) << probe;
+        }
+    }
+}
+
+TEST (API5500, ModeFiveDividesTheBandByThreeQWhenTheGainIsNegative)
+{
+    // Mode 5 = dry + G bp / Q (or / 3Q for G < 0); mode 4 = G bp on the same states.
+    for (double g : { 1.25, -0.8 })
+    {
+        TransformerFilter band (4, 500.0, 0.5), mixed (5, 500.0, 0.5);
+        band.filter.gain = g;
+        mixed.filter.gain = g;
+
+        auto x = dsptest::sine (1, 2000, 700.0, rate);
+        auto bp = x, out = x;
+        band.filter.processBuffer (bp);
+        mixed.filter.processBuffer (out);
+
+        const double divisor = g >= 0 ? 0.5 : 1.5;
+        for (int i = 0; i < 2000; ++i)
+            ASSERT_NEAR (out.getSample (0, i) - x.getSample (0, i), bp.getSample (0, i) / divisor, 1.0e-12) << g;
+    }
+}
+
+TEST (API5500, TimerRerollsTheGainWithinTheTolerance)
+{
+    TransformerFilter t (5);
+    t.filter.baseGain = 1.377;
+    t.filter.tolerance = 1.6;
+
+    t.filter.timerCallback (t.filter.timerId + 1);
+    EXPECT_EQ (t.filter.gain.load(), 1.0);     // another timer's tick changes nothing
+
+    bool varied = false;
+    for (int i = 0; i < 200; ++i)
+    {
+        t.filter.timerCallback (t.filter.timerId);
+        const double g = t.filter.gain.load();
+        ASSERT_GE (g, 1.377);
+        ASSERT_LT (g, 1.377 * 1.016);
+        varied = varied || g != 1.377;
+    }
+    EXPECT_TRUE (varied);
+
+    // States are flushed after each block: silence after a sound ends in exact zeros.
+    auto x = dsptest::sine (2, 512, 100.0, rate);
+    t.filter.processBuffer (x);
+    for (int block = 0; block < 200; ++block)
+    {
+        x.clear();
+        t.filter.processBuffer (x);
+    }
+    EXPECT_EQ (t.filter.s1[0], 0.0);
+    EXPECT_EQ (t.filter.s2[1], 0.0);
+}
