@@ -102,16 +102,21 @@ bool PresetFiles::moveWithoutReplacing (const juce::File& source, const juce::Fi
     if (target.exists())
     {
         // The framework's move deletes whatever is at the target first; on a
-        // file system that ignores case that is the source itself. Only a true
-        // alias of the source may be renamed over.
-        std::error_code error;
-        if (! std::filesystem::equivalent (toPath (source), toPath (target), error) || error)
+        // file system that ignores case that is the source itself. Only the
+        // source under another name may be renamed over.
+        if (! isSameFile (source, target))
             return false;
 
         return std::rename (source.getFullPathName().toRawUTF8(), target.getFullPathName().toRawUTF8()) == 0;
     }
 
     return source.moveFileTo (target);
+}
+
+bool PresetFiles::isSameFile (const juce::File& a, const juce::File& b)
+{
+    std::error_code error;
+    return std::filesystem::equivalent (toPath (a), toPath (b), error) && ! error;
 }
 
 bool PresetFiles::copyWithoutReplacing (const juce::File& source, const juce::File& target)

@@ -24,6 +24,10 @@ struct PresetFiles
         moved; the source is then untouched. */
     static bool moveWithoutReplacing (const juce::File& source, const juce::File& target);
 
+    /** True when both name the same file or folder (one may be the other under
+        another letter case on a file system that ignores case, or a link). */
+    static bool isSameFile (const juce::File& a, const juce::File& b);
+
     /** Copies a file to a target where nothing is yet. */
     static bool copyWithoutReplacing (const juce::File& source, const juce::File& target);
 

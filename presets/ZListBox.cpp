@@ -10,8 +10,8 @@ constexpr juce::uint8 outlineAlpha = 128;
 constexpr float outlineWidthFactor = 1.1f;
 } // namespace
 
-ZListBox::ZListBox (const juce::String& componentName)
-    : juce::ListBox (componentName, nullptr)
+ZListBox::ZListBox (const juce::String& name)
+    : juce::ListBox (name, nullptr)
 {
     setWantsKeyboardFocus (true);
     setMouseClickGrabsKeyboardFocus (true);

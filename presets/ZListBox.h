@@ -12,7 +12,7 @@ class ZListBox : public juce::ListBox
 {
 public:
     /** Without a model: the owner sets it. A click gives the list the keyboard focus. */
-    explicit ZListBox (const juce::String& componentName = {});
+    explicit ZListBox (const juce::String& name = {});
 
     /** Receives every key press of the list; its result is ignored. */
     std::function<bool (const juce::KeyPress&)> onKeyPress;

@@ -59,6 +59,73 @@ inline juce::Component* clickAt (juce::Component& parent, juce::Point<int> at, i
     return target;
 }
 
+/** A key press on a component, then the messages it posts (a text field posts Return and
+    Escape to itself). */
+inline bool press (juce::Component& target, const juce::KeyPress& key)
+{
+    const bool used = target.keyPressed (key);
+    settle();
+    return used;
+}
+
+/** Puts a component on the desktop and gives it real mouse input through its window, as a
+    user's clicks arrive. Without a display there is no window and nothing is sent. */
+class DesktopMouse
+{
+public:
+    explicit DesktopMouse (juce::Component& c) : component (c)
+    {
+        tolerateXErrors();
+        component.addToDesktop (0);
+        component.setVisible (true);
+        settle();
+    }
+
+    ~DesktopMouse()
+    {
+        send (lastPosition, {});
+        component.removeFromDesktop();
+    }
+
+    bool hasWindow() const { return component.getPeer() != nullptr; }
+
+    /** Press and release at a point of the component; clicks > 1 repeats them quickly. */
+    void click (juce::Point<int> at, int clicks = 1)
+    {
+        for (int i = 0; i < clicks; ++i)
+        {
+            send (at.toFloat(), {});
+            send (at.toFloat(), juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier));
+            send (at.toFloat(), {});
+        }
+
+        time += 1000; // the next click is a new one
+        settle();
+    }
+
+    /** A click on the middle of a child. */
+    void click (juce::Component& child, int clicks = 1)
+    {
+        click (component.getLocalPoint (&child, child.getLocalBounds().getCentre()), clicks);
+    }
+
+    void send (juce::Point<float> at, juce::ModifierKeys buttons)
+    {
+        if (auto* peer = component.getPeer())
+        {
+            lastPosition = at;
+            peer->handleMouseEvent (juce::MouseInputSource::InputSourceType::mouse, at, buttons,
+                                    juce::MouseInputSource::defaultPressure,
+                                    juce::MouseInputSource::defaultOrientation, time += 20);
+        }
+    }
+
+private:
+    juce::Component& component;
+    juce::int64 time = juce::Time::currentTimeMillis();
+    juce::Point<float> lastPosition;
+};
+
 struct Warning
 {
     juce::String title, message;
