@@ -31,8 +31,9 @@ juce::String withoutPresetExtension (const juce::String& name)
 juce::String ZPresetManager::makeLegalPresetName (const juce::String& name)
 {
     // Control characters would break the favourites file, which holds one path per line.
+    const auto legal = juce::File::createLegalFileName (name.trim());
     juce::String printable;
-    for (auto p = juce::File::createLegalFileName (name.trim()).getCharPointer(); ! p.isEmpty(); ++p)
+    for (auto p = legal.getCharPointer(); ! p.isEmpty(); ++p)
         if (*p >= 0x20 && *p != 0x7F)
             printable += *p;
 
@@ -93,6 +94,10 @@ void ZPresetManager::selectRowOf (const juce::File& file, bool scroll)
 
 bool ZPresetManager::writeStateTo (const juce::File& file)
 {
+    // The framework's replacement would remove an empty folder in the way.
+    if (file.isDirectory())
+        return false;
+
     juce::MemoryBlock block;
     processor->getStateInformation (block);
 

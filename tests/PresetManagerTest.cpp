@@ -170,6 +170,10 @@ TEST_F (Browser, TheFavouritesNodeShowsTheFavouritesAndDisablesNewFolderAndDelet
     EXPECT_FALSE (manager->deleteButton.isEnabled());
     EXPECT_EQ (manager->presetList.getNumSelectedRows(), 0);
 
+    // Nor is any folder renamed there: the view lists none.
+    manager->promptRename();
+    EXPECT_FALSE (manager->renamePanel.isVisible());
+
     manager->presetRootItem->setSelected (true, true);
     EXPECT_FALSE (model().isShowingFavorites());
     EXPECT_TRUE (manager->newFolderButton.isEnabled());
@@ -326,4 +330,36 @@ TEST_F (Browser, ASearchOpensEveryFolderItPasses)
     EXPECT_TRUE (aside->isOpen()) << "not an ancestor of the target, yet passed";
     EXPECT_EQ (manager->findItemForPath (manager->superRootItem, root.getChildFile ("target/deep").getFullPathName()), nullptr)
         << "paths compare exactly";
+}
+
+TEST_F (Browser, APresetDraggedFromTheListOntoAFolderRowMovesThere)
+{
+    const auto a = preset ("A.Y52Preset");
+    preset ("Sub/Keep.Y52Preset");
+    start();
+    DesktopMouse mouse (*manager);
+
+    if (! mouse.hasWindow())
+        GTEST_SKIP() << "needs a display";
+
+    mouse.click (manager->presetNameButton);
+    settle (50); // the tree's rows take their sizes from a posted layout
+
+    // List rows of 39 px from y 45: Default, then A. Tree rows: Favorites, Presets, then Sub.
+    const juce::Point<float> from (700.0f, 45.0f + 39.0f * 1.5f);
+    const juce::Point<float> onto (100.0f, 45.0f + 39.0f * 2.5f);
+    ASSERT_EQ (manager->folderTree.getItemAt ((int) onto.y - 45)->getPath(), root.getChildFile ("Sub").getFullPathName());
+
+    const auto held = juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier);
+    mouse.send (from, {});
+    mouse.send (from, held);
+    for (int step = 1; step <= 10; ++step)
+        mouse.send (from + (onto - from) * ((float) step / 10.0f), held);
+    mouse.send (onto, {});
+    settle (300); // the drop, the posted refresh and the drag image's fade
+
+    EXPECT_FALSE (a.exists());
+    EXPECT_TRUE (root.getChildFile ("Sub/A.Y52Preset").existsAsFile());
+    EXPECT_EQ (model().getFolder(), root.getChildFile ("Sub"));
+    EXPECT_EQ (listedNames(), juce::StringArray ({ "A.Y52Preset", "Keep.Y52Preset" }));
 }
