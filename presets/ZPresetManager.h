@@ -193,6 +193,18 @@ private:
     /** The listed folder when the list shows a folder below (or at) the preset root. */
     juce::File getListedFolder() const;
 
+    /** Moves source to target for a rename; shows the warning (under title) when
+        something else is at the target or the move fails. False, silently, for
+        an unchanged or invalid name. */
+    bool moveForRename (const juce::File& source, const juce::File& target, const juce::String& title,
+                        const juce::String& takenMessage, const juce::String& failedMessage);
+
+    /** A notice shows the check mark alone, a question both buttons. */
+    enum PanelMode { question, notice };
+
+    /** Shows a message panel in a mode with a text. */
+    static void showInPanel (WarningInlinePanel& panel, PanelMode mode, const juce::String& text);
+
     /** Writes the current state over file; false when nothing was written. */
     bool writeStateTo (const juce::File& file);
 

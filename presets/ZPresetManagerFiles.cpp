@@ -108,6 +108,12 @@ bool ZPresetManager::writeStateTo (const juce::File& file)
     return file.replaceWithData (block.getData(), block.getSize());
 }
 
+void ZPresetManager::showInPanel (WarningInlinePanel& panel, PanelMode mode, const juce::String& text)
+{
+    panel.setInfoOnly (mode == notice);
+    panel.setMessage (text);
+}
+
 //==============================================================================
 void ZPresetManager::setCurrentPresetFile (const juce::File& file)
 {
@@ -214,13 +220,11 @@ void ZPresetManager::promptOverwrite()
 
     if (row < 0)
     {
-        overwritePanel.setInfoOnly (true);
-        overwritePanel.setMessage ("Pick a preset to save!");
+        showInPanel (overwritePanel, notice, "Pick a preset to save!");
         return;
     }
 
-    overwritePanel.setInfoOnly (false);
-    overwritePanel.setMessage ("Overwrite the preset '" + PresetPaths::displayName (presetListModel.getFileForRow (row)) + "'?");
+    showInPanel (overwritePanel, question, "Overwrite the preset '" + PresetPaths::displayName (presetListModel.getFileForRow (row)) + "'?");
 }
 
 void ZPresetManager::overwriteSelectedPreset()
@@ -319,8 +323,7 @@ void ZPresetManager::promptRename()
 
     if (PresetPaths::hasDefaultName (file.getFullPathName()))
     {
-        renameWarningPanel.setInfoOnly (true);
-        renameWarningPanel.setMessage ("Cannot rename the Default Preset!");
+        showInPanel (renameWarningPanel, notice, "Cannot rename the Default Preset!");
         return;
     }
 
@@ -356,6 +359,29 @@ void ZPresetManager::toggleRenamePanel (const juce::String& text)
     resized();
 }
 
+bool ZPresetManager::moveForRename (const juce::File& source, const juce::File& target, const juce::String& title,
+                                    const juce::String& takenMessage, const juce::String& failedMessage)
+{
+    // An unchanged name changes nothing.
+    if (target == juce::File() || target.getFullPathName() == source.getFullPathName())
+        return false;
+
+    // Only the source itself under another letter case may stand at the target.
+    if (target.exists() && ! PresetFiles::isSameFile (source, target))
+    {
+        PresetWarning::show (title, takenMessage);
+        return false;
+    }
+
+    if (! PresetFiles::moveWithoutReplacing (source, target))
+    {
+        PresetWarning::show (title, failedMessage);
+        return false;
+    }
+
+    return true;
+}
+
 void ZPresetManager::renameSelected (const juce::String& name)
 {
     if (presetList.getSelectedRow (0) >= 0)
@@ -372,21 +398,8 @@ void ZPresetManager::renameSelected (const juce::String& name)
 
         const auto target = PresetPaths::childFile (file.getParentDirectory(), stem + product::presetExtension);
 
-        if (target == juce::File() || target.getFullPathName() == file.getFullPathName())
+        if (! moveForRename (file, target, "Rename Preset", "A file with that name already exists.", "Could not rename preset."))
             return;
-
-        // Only the file itself under another letter case may stand at the target.
-        if (target.exists() && ! PresetFiles::isSameFile (file, target))
-        {
-            PresetWarning::show ("Rename Preset", "A file with that name already exists.");
-            return;
-        }
-
-        if (! PresetFiles::moveWithoutReplacing (file, target))
-        {
-            PresetWarning::show ("Rename Preset", "Could not rename preset.");
-            return;
-        }
 
         if (presetListModel.isFavorite (file.getFullPathName()))
         {
@@ -428,20 +441,8 @@ void ZPresetManager::renameSelected (const juce::String& name)
 
     const auto target = PresetPaths::childFile (folder.getParentDirectory(), clean);
 
-    if (target == juce::File() || target.getFullPathName() == folder.getFullPathName())
+    if (! moveForRename (folder, target, "Rename Folder", "A folder with that name already exists.", "Could not rename folder."))
         return;
-
-    if (target.exists() && ! PresetFiles::isSameFile (folder, target))
-    {
-        PresetWarning::show ("Rename Folder", "A folder with that name already exists.");
-        return;
-    }
-
-    if (! PresetFiles::moveWithoutReplacing (folder, target))
-    {
-        PresetWarning::show ("Rename Folder", "Could not rename folder.");
-        return;
-    }
 
     presetListModel.rescanFolder (target);
     presetList.updateContent();
@@ -461,13 +462,11 @@ void ZPresetManager::promptDelete()
 
         if (PresetPaths::hasDefaultName (file.getFullPathName()))
         {
-            deletePanel.setInfoOnly (true);
-            deletePanel.setMessage ("Cannot delete the Default Preset!");
+            showInPanel (deletePanel, notice, "Cannot delete the Default Preset!");
             return;
         }
 
-        deletePanel.setInfoOnly (false);
-        deletePanel.setMessage ("Delete preset '" + PresetPaths::displayName (file) + "'?");
+        showInPanel (deletePanel, question, "Delete preset '" + PresetPaths::displayName (file) + "'?");
         return;
     }
 
@@ -482,8 +481,7 @@ void ZPresetManager::promptDelete()
 
     if (folder.isDirectory() && PresetPaths::isWithin (presetRoot, folder))
     {
-        deletePanel.setInfoOnly (false);
-        deletePanel.setMessage ("Delete folder '" + PresetPaths::folderName (folder.getFullPathName()) + "'?");
+        showInPanel (deletePanel, question, "Delete folder '" + PresetPaths::folderName (folder.getFullPathName()) + "'?");
     }
 
     deletePanel.setVisible (true);
