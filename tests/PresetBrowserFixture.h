@@ -12,16 +12,30 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 class PresetBrowserFixture : public ::testing::Test
 {
 protected:
-    PresetBrowserFixture() { tolerateXErrors(); }
+    PresetBrowserFixture()
+    {
+        tolerateXErrors();
+
+        // Deleted presets go to the trash in the user's data folder: the test HOME's, never
+        // one that the environment names.
+        if (const char* dataHome = std::getenv ("XDG_DATA_HOME"))
+            previousDataHome = dataHome;
+        ::unsetenv ("XDG_DATA_HOME");
+    }
 
     ~PresetBrowserFixture() override
     {
         presettest::takeWarnings();
         manager.reset();
         processor.reset();
+
+        if (previousDataHome.isNotEmpty())
+            ::setenv ("XDG_DATA_HOME", previousDataHome.toRawUTF8(), 1);
     }
 
     /** The processor (which writes the Default preset) and the browser over it. */
@@ -85,6 +99,7 @@ protected:
         return ZTreeViewItem::findItemForPath (manager->superRootItem, folder.getFullPathName());
     }
 
+    juce::String previousDataHome;
     ScopedTestHome home;
     juce::File root { PresetStore::getPresetRoot() };
     std::unique_ptr<PluginProcessor> processor;
