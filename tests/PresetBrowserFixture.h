@@ -38,6 +38,12 @@ protected:
             ::setenv ("XDG_DATA_HOME", previousDataHome.toRawUTF8(), 1);
     }
 
+    void SetUp() override
+    {
+        if (! presettest::hasDisplay())
+            GTEST_SKIP() << "the browser's warning boxes need a display";
+    }
+
     /** The processor (which writes the Default preset) and the browser over it. */
     void start()
     {

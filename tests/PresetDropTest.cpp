@@ -36,6 +36,12 @@ struct DropTree : public ::testing::Test
         build();
     }
 
+    void SetUp() override
+    {
+        if (! hasDisplay())
+            GTEST_SKIP() << "the drops' warning boxes need a display";
+    }
+
     ~DropTree() override
     {
         juce::ModifierKeys::currentModifiers = {};
