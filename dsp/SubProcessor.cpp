@@ -148,20 +148,16 @@ void SubProcessor::setParameter (int index, float value) noexcept
             applyScHpfIndex();
             break;
         case threshold:
-            compressor->thresholdDb.store ((double) value);
-            compressor->updateCoefficients();
+            setCompressor (&CompressorStage::thresholdDb, (double) value);
             break;
         case attack:
-            compressor->attack.store ((double) value);
-            compressor->updateCoefficients();
+            setCompressor (&CompressorStage::attack, (double) value);
             break;
         case release:
-            compressor->release.store ((double) value);
-            compressor->updateCoefficients();
+            setCompressor (&CompressorStage::release, (double) value);
             break;
         case knee:
-            compressor->kneeDb.store ((double) steps::kneeCurve[tableIndex<steps::kneeCurve.size()> (value)]);
-            compressor->updateCoefficients();
+            setCompressor (&CompressorStage::kneeDb, (double) steps::kneeCurve[tableIndex<steps::kneeCurve.size()> (value)]);
             break;
         case dynamics:
             sidechainLimiter->threshold.store ((double) value);
@@ -191,6 +187,12 @@ void SubProcessor::setParameter (int index, float value) noexcept
         default:
             break;
     }
+}
+
+void SubProcessor::setCompressor (std::atomic<double> CompressorStage::* setting, double value) noexcept
+{
+    ((*compressor).*setting).store (value);
+    compressor->updateCoefficients();
 }
 
 float SubProcessor::getParameter (int index) const noexcept

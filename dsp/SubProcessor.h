@@ -116,6 +116,7 @@ public:
 private:
     void prepareFilters();
     void prepareTransformers();
+    void setCompressor (std::atomic<double> CompressorStage::* setting, double value) noexcept;
     void applyScHpfIndex() noexcept;
     void updateLatency() noexcept;
 

@@ -18,31 +18,22 @@ void Y64::setParameter (int index, float value) noexcept
 
     params[(size_t) index].store (value);
 
+    // The detector settings go to both compressors at once; the audio thread
+    // derives their coefficients.
+    std::atomic<double> SampleCompressor::* setting = nullptr;
     switch (index)
     {
-        case thresholdDb:
-            compressorLeft.thresholdDb.store ((double) value);
-            compressorRight.thresholdDb.store ((double) value);
-            break;
-        case attack:
-            compressorLeft.attack.store ((double) value);
-            compressorRight.attack.store ((double) value);
-            break;
-        case release:
-            compressorLeft.release.store ((double) value);
-            compressorRight.release.store ((double) value);
-            break;
-        case ratio:
-            compressorLeft.ratio.store ((double) value);
-            compressorRight.ratio.store ((double) value);
-            break;
-        case kneeDb:
-            compressorLeft.kneeDb.store ((double) value);
-            compressorRight.kneeDb.store ((double) value);
-            break;
-        default:
-            break;
+        case thresholdDb: setting = &SampleCompressor::thresholdDb; break;
+        case attack:      setting = &SampleCompressor::attack; break;
+        case release:     setting = &SampleCompressor::release; break;
+        case ratio:       setting = &SampleCompressor::ratio; break;
+        case kneeDb:      setting = &SampleCompressor::kneeDb; break;
+        default: break;
     }
+
+    if (setting != nullptr)
+        for (auto* c : { &compressorLeft, &compressorRight })
+            (c->*setting).store ((double) value);
 
     pending.fetch_or (bitFor (index));
 }

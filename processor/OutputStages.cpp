@@ -18,9 +18,19 @@ constexpr float hissSaturatorCutoffHz = 20.0f;   // its offset filter
 constexpr double hissFloorDb = -100.0;
 constexpr double hissLevelDbAtPrepare = -91.9;
 
-bool isOn (float mirrorValue) noexcept
+/** Runs stage (juce::dsp::AudioBlock<double>&) on the buffer, through the bank
+    while oversampling is on. */
+template <typename Stage>
+void runOutputStage (OversamplerBank& bank, bool oversampled, juce::AudioBuffer<double>& buffer, Stage&& stage) noexcept
 {
-    return mirrorValue != 0.0f;
+    if (oversampled)
+    {
+        bank.process (buffer, stage);
+        return;
+    }
+
+    juce::dsp::AudioBlock<double> block (buffer);
+    stage (block);
 }
 } // namespace
 
@@ -30,11 +40,8 @@ void PluginProcessor::applyOutputLimiter (juce::AudioBuffer<double>& buffer) noe
     if (n <= 0)
         return;
 
-    if (isOn (mirror (Mirror::osSwitch)))
-        bankB.process (buffer, [this] (juce::dsp::AudioBlock<double>& block) { outputLimiter->process (block); });
-    else
-        outputLimiter->process (juce::dsp::AudioBlock<double> (buffer));
-
+    runOutputStage (bankB, mirror (Mirror::osSwitch) != 0.0f, buffer,
+                    [this] (juce::dsp::AudioBlock<double>& block) { outputLimiter->process (block); });
     outputGainReduction.update (outputLimiter->getGainReductionDb(), n);
 }
 
@@ -44,10 +51,8 @@ void PluginProcessor::applyClipper (juce::AudioBuffer<double>& buffer) noexcept
     if (n <= 0)
         return;
 
-    if (isOn (mirror (Mirror::osSwitch)))
-        bankB.process (buffer, [this] (juce::dsp::AudioBlock<double>& block) { clipper->process (block); });
-    else
-        clipper->process (juce::dsp::AudioBlock<double> (buffer));
+    runOutputStage (bankB, mirror (Mirror::osSwitch) != 0.0f, buffer,
+                    [this] (juce::dsp::AudioBlock<double>& block) { clipper->process (block); });
 
     // The clipper's hold and fall count base-rate samples, also after an oversampled run.
     clipper->advanceMeter (n);

@@ -1,3 +1,4 @@
+#include "ChannelTestHelpers.h"
 #include "DspTestSignals.h"
 #include "EnvelopeFollower.h"
 #include "SampleCompressor.h"
@@ -12,15 +13,9 @@ namespace
 constexpr double rate = 48000.0;
 constexpr int blockSize = 512;
 
-float dbToGain (float dB) { return juce::Decibels::decibelsToGain (dB); }
+using channeltest::constant;
 
-juce::AudioBuffer<double> constant (int channels, int n, double value)
-{
-    juce::AudioBuffer<double> b (channels, n);
-    for (int c = 0; c < channels; ++c)
-        juce::FloatVectorOperations::fill (b.getWritePointer (c), value, n);
-    return b;
-}
+float dbToGain (float dB) { return juce::Decibels::decibelsToGain (dB); }
 
 /** A prepared stage with the first input stage's fixed settings and a detector
     that reduces a loud key by far more than 3 dB. */

@@ -1,3 +1,4 @@
+#include "ChannelTestHelpers.h"
 #include "DspTestSignals.h"
 #include "ParameterIds.h"
 #include "PluginProcessor.h"
@@ -9,6 +10,10 @@
 
 namespace
 {
+using channeltest::constant;
+using channeltest::noise;
+using channeltest::peakLag;
+
 constexpr double rate = 48000.0;
 constexpr int blockSize = 512;
 constexpr int fallSamples = 24000;   // 0.5 s
@@ -43,42 +48,6 @@ struct Stages
     std::unique_ptr<PluginProcessor> p;
     juce::dsp::ProcessSpec spec;
 };
-
-juce::AudioBuffer<double> constant (int channels, int n, double value)
-{
-    juce::AudioBuffer<double> b (channels, n);
-    for (int c = 0; c < channels; ++c)
-        juce::FloatVectorOperations::fill (b.getWritePointer (c), value, n);
-    return b;
-}
-
-juce::AudioBuffer<double> noise (int channels, int n, double amplitude)
-{
-    juce::Random random (3);
-    juce::AudioBuffer<double> b (channels, n);
-    for (int c = 0; c < channels; ++c)
-        for (int i = 0; i < n; ++i)
-            b.setSample (c, i, amplitude * (2.0 * random.nextDouble() - 1.0));
-    return b;
-}
-
-int peakLag (const juce::AudioBuffer<double>& in, const juce::AudioBuffer<double>& out, int maxLag)
-{
-    int best = 0;
-    double bestSum = -1.0;
-    for (int lag = 0; lag <= maxLag; ++lag)
-    {
-        double sum = 0.0;
-        for (int i = 0; i < in.getNumSamples() - maxLag; ++i)
-            sum += in.getSample (0, i) * out.getSample (0, i + lag);
-        if (sum > bestSum)
-        {
-            bestSum = sum;
-            best = lag;
-        }
-    }
-    return best;
-}
 
 constexpr auto limiter = &PluginProcessor::applyOutputLimiter;
 constexpr auto clipper = &PluginProcessor::applyClipper;

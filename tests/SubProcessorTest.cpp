@@ -1,3 +1,4 @@
+#include "ChannelTestHelpers.h"
 #include "DspTestSignals.h"
 #include "SubProcessor.h"
 
@@ -16,6 +17,9 @@ std::uint32_t fakeNow = 1000;
 std::uint32_t fakeClock() { return fakeNow; }
 
 using P = SubProcessor::Param;
+using channeltest::constant;
+using channeltest::noise;
+using channeltest::peakLag;
 
 /** A prepared channel with settings a test can reproduce exactly: its own drift
     seed, the hand-stepped clock, sub on (no transformer wobble) and soul off. */
@@ -61,51 +65,6 @@ struct Channel
     stk::DSPHost host;
     std::unique_ptr<SubProcessor> sp;
 };
-
-juce::AudioBuffer<double> constant (int channels, int n, double left, double right)
-{
-    juce::AudioBuffer<double> b (channels, n);
-    juce::FloatVectorOperations::fill (b.getWritePointer (0), left, n);
-    if (channels > 1)
-        juce::FloatVectorOperations::fill (b.getWritePointer (1), right, n);
-    return b;
-}
-
-juce::AudioBuffer<double> noise (int channels, int n, double amplitude)
-{
-    juce::Random random (7);
-    juce::AudioBuffer<double> b (channels, n);
-    for (int c = 0; c < channels; ++c)
-        for (int i = 0; i < n; ++i)
-            b.setSample (c, i, amplitude * (2.0 * random.nextDouble() - 1.0));
-    return b;
-}
-
-bool sameSamples (const juce::AudioBuffer<double>& a, const juce::AudioBuffer<double>& b, int channel)
-{
-    for (int i = 0; i < a.getNumSamples(); ++i)
-        if (a.getSample (channel, i) != b.getSample (channel, i))
-            return false;
-    return true;
-}
-
-int peakLag (const juce::AudioBuffer<double>& in, const juce::AudioBuffer<double>& out, int maxLag)
-{
-    int best = 0;
-    double bestSum = -1.0;
-    for (int lag = 0; lag <= maxLag; ++lag)
-    {
-        double sum = 0.0;
-        for (int i = maxLag; i < in.getNumSamples() - maxLag; ++i)
-            sum += in.getSample (0, i) * out.getSample (0, i + lag);
-        if (sum > bestSum)
-        {
-            bestSum = sum;
-            best = lag;
-        }
-    }
-    return best;
-}
 } // namespace
 
 // Below the threshold the compressor's gain is exactly 1, so anything else that
@@ -122,7 +81,7 @@ TEST (SubProcessor, SubOnSoulOffPassesTheCompressorOnly)
         ch.set (P::sub, c.sub);
         ch.set (P::soul, c.soul);
         const auto out = ch.run (in, in);
-        EXPECT_EQ (sameSamples (in, out, 0) && sameSamples (in, out, 1), c.unchanged) << "sub " << c.sub << " soul " << c.soul;
+        EXPECT_EQ (channeltest::sameChannel (in, 0, out, 0) && channeltest::sameChannel (in, 1, out, 1), c.unchanged) << "sub " << c.sub << " soul " << c.soul;
         EXPECT_EQ (ch.sp->getGrLeft(), 0.0);
     }
 }
@@ -198,7 +157,7 @@ TEST (SubProcessor, KeyHighPassRunsOnlyForAnIndexAboveZeroAndWhileEnabled)
     const auto b = disabled.run (in, in);
     const auto c = on.run (in, in);
 
-    EXPECT_TRUE (sameSamples (a, b, 0));
+    EXPECT_TRUE (channeltest::sameChannel (a, 0, b, 0));
     EXPECT_GT (off.sp->getGrLeft(), 5.0);
     EXPECT_LT (on.sp->getGrLeft(), 0.1);
 }
@@ -234,7 +193,7 @@ TEST (SubProcessor, KeyLimiterRunsOnlyBelowZeroAndWhileEnabled)
     const auto b = disabled.run (in, in);
     on.run (in, in);
 
-    EXPECT_TRUE (sameSamples (a, b, 0));
+    EXPECT_TRUE (channeltest::sameChannel (a, 0, b, 0));
     // The key is held near -20 dB instead of +3.7 dB: the reduction drops by most of the 18 dB at 4:1.
     EXPECT_GT (off.sp->getGrLeft() - on.sp->getGrLeft(), 10.0);
 }
@@ -255,11 +214,7 @@ TEST (SubProcessor, LinkBlendsStereoKeysOnly)
         ch.sp->linkEnabled = c.enabled;
         const auto out = ch.run (io, key);
 
-        juce::AudioBuffer<double> right (1, n);
-        right.copyFrom (0, 0, out, 1, 0, n);
-        juce::AudioBuffer<double> left (1, n);
-        left.copyFrom (0, 0, out, 0, 0, n);
-        EXPECT_EQ (sameSamples (left, right, 0), c.equalChannels) << "link " << c.link << " enabled " << c.enabled;
+        EXPECT_EQ (channeltest::sameChannel (out, 0, out, 1), c.equalChannels) << "link " << c.link << " enabled " << c.enabled;
     }
 
     // A mono channel is never linked: link 100 and link 0 give the same output.
@@ -267,7 +222,7 @@ TEST (SubProcessor, LinkBlendsStereoKeysOnly)
     const auto monoKey = constant (1, n, 0.8, 0.0);
     Channel linked ("processor2", 1), unlinked ("processor2", 1);
     linked.set (P::link, 100.0f);
-    EXPECT_TRUE (sameSamples (linked.run (monoIo, monoKey), unlinked.run (monoIo, monoKey), 0));
+    EXPECT_TRUE (channeltest::sameChannel (linked.run (monoIo, monoKey), 0, unlinked.run (monoIo, monoKey), 0));
 }
 
 TEST (SubProcessor, MonoMetersShowChannelZeroAndHalfOfItLinked)
@@ -406,8 +361,8 @@ TEST (SubProcessor, LongBlocksEqualPreparedSizePieces)
 
     const auto a = whole.run (in, in, 1000);
     const auto b = pieces.run (in, in, 256);
-    EXPECT_TRUE (sameSamples (a, b, 0));
-    EXPECT_TRUE (sameSamples (a, b, 1));
+    EXPECT_TRUE (channeltest::sameChannel (a, 0, b, 0));
+    EXPECT_TRUE (channeltest::sameChannel (a, 1, b, 1));
 }
 
 TEST (SubProcessor, SettingsOutsideTheTableChangeNothing)
