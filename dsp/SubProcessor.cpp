@@ -80,7 +80,6 @@ SubProcessor::SubProcessor (stk::DSPHost& hostToUse, const juce::String& nameToU
     : clock (&juce::Time::getMillisecondCounter),
       name (nameToUse),
       steppedRatio (nameToUse.equalsIgnoreCase (steppedRatioName)),
-      host (hostToUse),
       compressor (std::make_unique<CompressorStage> (nameToUse)),
       sidechainLimiter (std::make_unique<DualStageLimiter>()),
       colourPair (&hostToUse),

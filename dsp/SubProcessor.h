@@ -43,7 +43,8 @@ public:
     };
 
     /** The name also names the compressor stage: "processor1" gets the stepped
-        ratio curve and the look-ahead delays. */
+        ratio curve and the look-ahead delays. Every saturator made here keeps the
+        host's address. */
     SubProcessor (stk::DSPHost& host, const juce::String& name);
     ~SubProcessor();
 
@@ -128,7 +129,6 @@ private:
 
     const juce::String name;
     const bool steppedRatio;   // the ratio parameter indexes the stepped curves
-    stk::DSPHost& host;
     juce::dsp::ProcessSpec spec { 44100.0, 512, 2 };
     int position = 0;
     std::atomic<int> numChannels { 1 };
