@@ -1,0 +1,141 @@
+#include "LevelMeters.h"
+
+#include <cmath>
+
+namespace
+{
+void raiseTo (std::atomic<double>& value, double candidate) noexcept
+{
+    double current = value.load();
+    while (candidate > current && ! value.compare_exchange_weak (current, candidate))
+    {
+    }
+}
+} // namespace
+
+LevelMeters::LevelMeters()
+{
+    for (int m = 0; m < meterCount; ++m)
+    {
+        pendingPeaks[(size_t) m].store (noPeak);
+        rampLevels[(size_t) m].store (meterFloorDb);
+        heldLevels[(size_t) m].store (meterFloorDb);
+        lastHeldLevels[(size_t) m] = meterFloorDb;
+        heldFresh[(size_t) m].store (false);
+    }
+    resetRamps (44100.0);
+    prepare (512);
+}
+
+void LevelMeters::resetRamps (double sampleRate)
+{
+    for (auto& ramp : levelRamps)
+    {
+        ramp.reset ((int) std::floor (4.0 * sampleRate));
+        ramp.setCurrentAndTargetValue (meterFloorDb);
+    }
+}
+
+void LevelMeters::prepare (int maximumBlockSize)
+{
+    // A host may announce a maximum block size of 0; treat it as 1 sample.
+    const double blockSize = (double) juce::jmax (1, maximumBlockSize);
+    historyLength = (int) (2.0 * std::pow (1024.0 / blockSize, 0.2));
+    if (historyLength < 1)
+        historyLength = maxHistoryLength;
+    historyLength = juce::jmin (historyLength, maxHistoryLength);
+
+    for (auto& history : levelHistories)
+        history.fill (0.0f);
+}
+
+void LevelMeters::measureInput (const juce::AudioBuffer<double>& block, int mainInputChannels,
+                                int preparedChannels) noexcept
+{
+    measure (block, 0, mainInputChannels, preparedChannels);
+}
+
+void LevelMeters::measureOutput (const juce::AudioBuffer<double>& block, int mainInputChannels,
+                                 int preparedChannels) noexcept
+{
+    measure (block, 2, mainInputChannels, preparedChannels);
+}
+
+void LevelMeters::measure (const juce::AudioBuffer<double>& block, int firstMeter, int mainInputChannels,
+                           int preparedChannels) noexcept
+{
+    const int numSamples = block.getNumSamples();
+
+    for (int c = 0; c < 2; ++c)
+    {
+        const int meter = firstMeter + c;
+        float peak = meterFloorDb;
+        if (mainInputChannels > c && c < block.getNumChannels())
+            peak = (float) juce::Decibels::gainToDecibels (block.getMagnitude (c, 0, numSamples));
+
+        raiseTo (pendingPeaks[(size_t) meter], peak);
+        measureChannelLevel (block, c, meter, preparedChannels);
+    }
+}
+
+void LevelMeters::measureChannelLevel (const juce::AudioBuffer<double>& block, int channel, int meter,
+                                       int preparedChannels) noexcept
+{
+    if (preparedChannels < 2)
+        channel = 0;
+
+    double rms = 0.0;
+    if (channel < block.getNumChannels() && block.getNumSamples() > 0)
+        rms = block.getRMSLevel (channel, 0, block.getNumSamples());
+    const auto level = (float) juce::Decibels::gainToDecibels (rms);
+
+    auto& history = levelHistories[(size_t) meter];
+    for (int i = 0; i + 1 < historyLength; ++i)
+        history[(size_t) i] = history[(size_t) i + 1];
+    history[(size_t) historyLength - 1] = level;
+
+    float sum = 0.0f;
+    for (int i = 0; i < historyLength; ++i)
+        sum += history[(size_t) i];
+    const float average = sum / (float) historyLength;
+
+    raiseTo (heldLevels[(size_t) meter], average);
+    heldFresh[(size_t) meter].store (true);
+}
+
+void LevelMeters::tickRamps (double sampleRate)
+{
+    const int step = (int) (float) (0.1 * sampleRate);
+
+    for (size_t m = 0; m < (size_t) meterCount; ++m)
+    {
+        auto& ramp = levelRamps[m];
+        const double peak = pendingPeaks[m].exchange (noPeak);
+
+        if (peak != noPeak)
+        {
+            if (peak > ramp.getCurrentValue())
+                ramp.setCurrentAndTargetValue (peak);
+            else
+                ramp.setTargetValue (meterFloorDb);
+        }
+
+        ramp.skip (step);
+        rampLevels[m].store (ramp.getCurrentValue());
+    }
+}
+
+float LevelMeters::takeHeldLevel (int meter, int channel)
+{
+    const auto m = (size_t) juce::jlimit (0, meterCount - 1, meter * 2 + channel);
+
+    if (heldFresh[m].exchange (false))
+    {
+        // Taking the level by exchange loses no measurement that races with the reading.
+        const double result = heldLevels[m].exchange (meterFloorDb);
+        lastHeldLevels[m] = result;
+        return (float) result;
+    }
+
+    return (float) lastHeldLevels[m];
+}
