@@ -205,6 +205,57 @@ public:
     void draw (juce::Graphics&, int rowWidth, bool isMouseOverButton);
 
     //==========================================================================
+    // Folder rows (ZTreeViewItemFolder.cpp).
+
+    /** True when the folder directly holds a folder that is not hidden (a name
+        beginning with a full stop or the hidden attribute). */
+    static bool hasSubFolders (const juce::String& folderPath);
+
+    /** Natural order of two names: -1, 0 or 1. Case is ignored and runs of
+        digits compare by value ("Pad 9" before "Pad 10", "Take 007" equals
+        "Take 7"); a digit against another character compares as a character. */
+    static int compareNatural (const juce::String& a, const juce::String& b);
+
+    /** The unique name of the favourites node, which a folder's listing keeps. */
+    static inline const juce::String favouritesUniqueName { "virtual:FAVORITES" };
+
+    //==========================================================================
+    // Drag descriptions and drops (ZTreeViewItemDrops.cpp).
+
+    /** A dragged folder row: an object with "kind" "dir" and "path". */
+    static juce::var makeFolderDescription (const juce::String& folderPath);
+
+    /** Dragged preset rows: an object with "kind" "files" and "paths", in row order. */
+    static juce::var makeFilesDescription (const juce::StringArray& presetPaths);
+
+    /** True for a folder description; folder is then its path. */
+    static bool parseFolderDescription (const juce::var& description, juce::File& folder);
+
+    /** True for a files description with at least one path; files are then its paths. */
+    static bool parseFilesDescription (const juce::var& description, juce::Array<juce::File>& files);
+
+    /** An existing file (not a folder) whose display name is "Default", ignoring case. */
+    static bool isDefaultPresetFile (const juce::File& file);
+
+    /** After a drop from inside the browser: posts a rebuild of the preset root's
+        listing that keeps its openness, then selects and reveals targetPath. */
+    static void refreshAfterDrop (ZTreeViewItem& item, const juce::String& targetPath);
+
+    /** After an import: lists the item's folder again at once, keeping its
+        openness, and selects and reveals the item; the selection callback
+        runs also when the item was selected already, so that the list shows
+        the imported presets. */
+    static void refreshAfterImport (ZTreeViewItem& item, const juce::String& targetPath);
+
+    /** Depth first from item, in child order: the item whose path is exactly
+        wantedPath, or null. Every item passed on the way is opened (which lists
+        its folder), whether or not the search finds anything below it. */
+    static ZTreeViewItem* findItemForPath (ZTreeViewItem* item, const juce::String& wantedPath);
+
+    /** Opens the item, selects it alone and scrolls its tree to show it. */
+    static void revealInTree (ZTreeViewItem& item);
+
+    //==========================================================================
     int itemHeight = defaultItemHeight; // px; set by the owner, never recomputed
     int itemWidth = defaultItemWidth;   // px; the row's drawing width, set by the owner
 
@@ -214,6 +265,18 @@ protected:
 
 private:
     friend class ZTreeView;
+
+    /** Replaces the children (except the favourites node) by the folder's sub-folders. */
+    void listSubFolders();
+
+    /** Removes and deletes every child except the favourites node. */
+    void removeFolderChildren();
+
+    /** Opens the item, deletes all its children and lists its folder again. */
+    void listAfresh();
+
+    /** Posts a re-layout of the tree's parent, which sizes the rows. */
+    void requestParentLayout() const;
 
     bool detachSubItem (int index, bool deleteItem);
     void strokeConnectingLine (juce::Graphics&, const juce::Line<float>&) const;

@@ -27,6 +27,10 @@ PluginProcessor::PluginProcessor()
 {
     updateSystemInfo();
 
+    const int mainInputChannels = getBusCount (true) > 0 ? getChannelCountOfBus (true, 0) : 0;
+    processor1.setPosition (0, mainInputChannels);
+    processor2.setPosition (1, mainInputChannels);
+
     for (const auto& id : parameterIds)
         apvts.addParameterListener (id, this);
 
@@ -100,6 +104,20 @@ void PluginProcessor::setParameterEnabled (const juce::String& id, int enabled)
         return;
 
     parameterEnabled[(size_t) flag].store (enabled);
+
+    // The sub-processors read their own copies of these three flags per block.
+    std::atomic<int> SubProcessor::* copy = nullptr;
+    switch (flag)
+    {
+        case enableScHpf:    copy = &SubProcessor::scHpfEnabled; break;
+        case enableLink:     copy = &SubProcessor::linkEnabled; break;
+        case enableDynamics: copy = &SubProcessor::scLimiterEnabled; break;
+        default: break;
+    }
+
+    if (copy != nullptr)
+        for (auto* p : { &processor1, &processor2 })
+            (p->*copy).store (enabled);
 }
 
 bool PluginProcessor::isParameterEnabled (const juce::String& id) const

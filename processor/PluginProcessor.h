@@ -1,12 +1,22 @@
 #pragma once
 
+#include "DSPHost.h"
+#include "DualStageLimiter.h"
+#include "GainReductionMeter.h"
+#include "OversamplerBank.h"
 #include "PresetStore.h"
 #include "ProductConstants.h"
+#include "StereoBiquad.h"
+#include "SubProcessor.h"
+#include "Y64.h"
+#include "Y_418.h"
+#include "ZClipper.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include <array>
 #include <atomic>
+#include <memory>
 
 /** Indices of the parameter mirrors. The order is the mirrors' own (it is not
     the parameters' creation order); GR exists here in every format. */
@@ -111,7 +121,39 @@ public:
     static inline const juce::String invalidTreeText { "Invalid Tree!!" };
 
     //==========================================================================
+    // Output stages. Audio thread (the preparations: prepareToPlay's thread).
+
+    /** Limiter mode 1: the dual-stage limiter on the buffer, through bank B while
+        OS SW is on; then the output gain-reduction meter. */
+    void applyOutputLimiter (juce::AudioBuffer<double>& buffer) noexcept;
+
+    /** Limiter mode 2: the clipper on the buffer, through bank B while OS SW is
+        on; then the clipper's meter and the output gain-reduction meter. */
+    void applyClipper (juce::AudioBuffer<double>& buffer) noexcept;
+
+    /** Adds a faint (-91.9 dB), high-passed, lightly saturated copy of the
+        buffer; stereo preparations only. */
+    void addHiss (juce::AudioBuffer<double>& buffer) noexcept;
+
+    /** Prepares the hiss path for the spec. Allocates. */
+    void prepareOutputStages (const juce::dsp::ProcessSpec& spec);
+
+    /** Prepares the limiter (threshold from its mirror, release 10), the output
+        gain-reduction meter (0 dB) and the clipper (threshold 0 dB, knee 1 dB);
+        the parameter re-apply then sets their real settings. Allocates. */
+    void prepareLimiterAndClipper (const juce::dsp::ProcessSpec& spec);
+
+    /** Gain reduction of the output stage in dB (0 or more): instant rise, 0.5 s
+        linear fall. Any thread. */
+    double getOutputGainReduction() const noexcept { return outputGainReduction.get(); }
+
+    //==========================================================================
     // Members in declared order; public to the editor and the preset browser.
+
+    // Sample-rate owner of the per-sample units; declared first, so it is built
+    // before and destroyed after every unit that keeps its address.
+    stk::DSPHost dspHost;
+
     juce::StringArray parameterIds;
     // Plain value last stored by parameterChanged; the initial values are the parameters' defaults.
     std::array<std::atomic<float>, (size_t) Mirror::count> parameterMirror { {
@@ -131,6 +173,33 @@ public:
     juce::UndoManager undoManager;
     juce::AudioProcessorValueTreeState apvts;
     bool viewUpdatePending = false;     // message thread only
+
+    //==========================================================================
+    // Signal-chain members: the channels, the oversampling banks, the input
+    // stages and the output stages. The block processing's buffers, saturator,
+    // gain ramps, mix stage and meters belong here too.
+
+    // The two compressor channels; the second runs in series while OverDrive is on.
+    SubProcessor processor1 { dspHost, "processor1" };
+    SubProcessor processor2 { dspHost, "processor2" };
+
+    OversamplerBank bankA;   // around the main saturation
+    OversamplerBank bankB;   // around the output limiter or clipper
+
+    // Input stages: the block processing runs the second, then the first.
+    Y64 inputStage1, inputStage2;
+
+    // Output stages (limiter mode 1 limiter, mode 2 clipper) and the hiss path.
+    std::unique_ptr<DualStageLimiter> outputLimiter = std::make_unique<DualStageLimiter>();
+    GainReductionMeter outputGainReduction;                     // dB, published for the editor
+    std::unique_ptr<ZClipper> clipper = std::make_unique<ZClipper>();
+    juce::AudioBuffer<double> hissBuffer;                       // prepared channels x block size
+    std::unique_ptr<StereoBiquad> hissHighPass = std::make_unique<StereoBiquad> (StereoBiquad::highPass);
+    std::unique_ptr<Y_418> hissSaturator = makeY_418 (&dspHost);
+    double hissCutoff = 60.0;     // Hz
+    double hissDrive = 0.04;
+    double hissLevelDb = -91.9;   // dB below the signal at which the copy is added
+    int hissChannels = 0;         // channel count of the last prepareOutputStages; below 2 the hiss is off
 
     // Order of the enable flags; see setParameterEnabled.
     enum EnableFlag { enableScHpf, enableOverDrive, enableLink, enableInput, enableDynamics, enableBias, enableMix,

@@ -18,6 +18,7 @@ int main (int argc, char** argv)
     ::setenv ("HOME", pattern.c_str(), 1);
     ::unsetenv ("XDG_CONFIG_HOME");
     ::unsetenv ("XDG_DOCUMENTS_DIR");
+    ::unsetenv ("XDG_DATA_HOME"); // the trash lives below it
 
     testing::InitGoogleTest (&argc, argv);
 

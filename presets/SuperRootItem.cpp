@@ -1,0 +1,6 @@
+#include "SuperRootItem.h"
+
+SuperRootItem::SuperRootItem()
+    : ZTreeViewItem ({}, {})
+{
+}
