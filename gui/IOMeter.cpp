@@ -1,0 +1,282 @@
+#include "IOMeter.h"
+
+#include "Artwork.h"
+#include "MainInputBus.h"
+#include "ParameterIds.h"
+#include "PluginProcessor.h"
+#include "StoredSettings.h"
+
+#include <cmath>
+
+namespace
+{
+constexpr double holdRampSeconds = 0.005;   // 220 steps at 44100
+constexpr double followerAttack = 0.5, followerRelease = 0.7;   // multiples of 1 / (2 pi 1000 Hz)
+constexpr float decibelFloor = -100.0f;
+constexpr float textHeightRatio = 0.07f;    // of the meter's height
+constexpr float baseFontHeight = 14.0f, fontHorizontalScale = 0.8f;
+constexpr float gainReductionNeedleRangeDb = 25.0f;
+constexpr float viewDesignWidth = 962.0f;   // the main view's design width
+
+int nearest (float x) { return (int) std::round (x); }
+
+float throughFollower (EnvelopeFollower& follower, float levelDb)
+{
+    const auto gain = juce::Decibels::decibelsToGain ((double) levelDb, (double) decibelFloor);
+    return (float) juce::Decibels::gainToDecibels (follower.process (gain), (double) decibelFloor);
+}
+
+/** A polled value clamped to its range; one that is no number counts as the lowest. */
+float polled (const IOMeter::Supplier& supplier, float offset, float lowest, float highest)
+{
+    const float v = supplier != nullptr ? supplier() + offset : lowest;
+    return std::isfinite (v) ? juce::jlimit (lowest, highest, v) : lowest;
+}
+
+void drawFrame (juce::Graphics& g, const juce::Array<juce::Image>& frames, int index, juce::Rectangle<float> area)
+{
+    if (juce::isPositiveAndBelow (index, frames.size()) && frames.getReference (index).isValid())
+        g.drawImage (frames.getReference (index), area, juce::RectanglePlacement::stretchToFit);
+}
+} // namespace
+
+IOMeter::IOMeter (PluginProcessor& p, Supplier inputPeak, Supplier inputLevel, Supplier outputPeak,
+                  Supplier outputLevel, Supplier gainReduction1, Supplier gainReduction2)
+    : processor (&p),
+      inputPeakSupplier (std::move (inputPeak)),
+      inputLevelSupplier (std::move (inputLevel)),
+      outputPeakSupplier (std::move (outputPeak)),
+      outputLevelSupplier (std::move (outputLevel)),
+      gr1Supplier (std::move (gainReduction1)),
+      gr2Supplier (std::move (gainReduction2))
+{
+    driveFrames = Artwork::cutFrames (Artwork::load (Artwork::Picture::vuDrive, theme), driveFrameCount);
+
+    for (auto* readout : { &inputLevelHold, &outputLevelHold, &inputPeakHold, &outputPeakHold })
+    {
+        readout->reset ((double) rampSampleRate, holdRampSeconds);
+        readout->setCurrentAndTargetValue (floorDb);
+    }
+
+    startTimer (pollTimer, pollIntervalMs);
+    applyMode();
+
+    modeSelector.setSliderStyle (juce::Slider::RotaryHorizontalVerticalDrag);
+    modeSelector.setRange (vuFace, gainReductionFace, 1.0);
+    modeSelector.setLookAndFeel (&modeSelectorLAF);
+    modeSelector.addListener (this);
+    addAndMakeVisible (modeSelector);
+
+    // Restored later through the listener, which stores it again.
+    const int stored = juce::jmax (0, StoredSettings::readChoice (*processor, ids::ioMeterMode));
+    modeSelector.setValue (stored, juce::sendNotificationAsync);
+
+    for (auto* follower : { &inputFollower, &outputFollower })
+    {
+        follower->setSampleRate ((double) rampSampleRate);
+        follower->attackTime = followerAttack;
+        follower->releaseTime = followerRelease;
+        follower->updateCoefficients();
+    }
+}
+
+IOMeter::~IOMeter()
+{
+    modeSelector.removeListener (this);
+    modeSelector.setLookAndFeel (nullptr);
+}
+
+bool IOMeter::isStereo() const { return mainInputChannelCount (*processor) >= 2; }
+
+void IOMeter::applyMode()
+{
+    const int t = theme == Artwork::brightTheme ? Artwork::brightTheme : Artwork::darkTheme;
+
+    if (mode == vuFace || mode == gainReductionFace)
+        background = Artwork::load (mode == vuFace ? Artwork::Picture::vuFace : Artwork::Picture::vuFaceGainReduction, t);
+
+    inputNeedleFrames = Artwork::cutFrames (Artwork::load (Artwork::Picture::vuNeedleIn, t), needleFrameCount);
+    outputNeedleFrames = Artwork::cutFrames (Artwork::load (Artwork::Picture::vuNeedleOut, t), needleFrameCount);
+    grNeedleFrames = Artwork::cutFrames (Artwork::load (Artwork::Picture::vuNeedleGainReduction, t),
+                                         gainReductionNeedleFrameCount);
+    scaleFrames = Artwork::cutFrames (
+        Artwork::load (isStereo() ? Artwork::Picture::vuScaleStereo : Artwork::Picture::vuScaleMono, t), 2);
+    inputLedFrames = Artwork::cutFrames (Artwork::load (Artwork::Picture::vuLedIn, t), ledFrameCount);
+    outputLedFrames = Artwork::cutFrames (Artwork::load (Artwork::Picture::vuLedOut, t), ledFrameCount);
+
+    // The face selector has a picture per theme too.
+    modeSelectorLAF.theme = t;
+    modeSelectorLAF.loadImagesForStyle (modeSelectorLAF.getStyle());
+    repaint();
+}
+
+void IOMeter::sliderValueChanged (juce::Slider* slider)
+{
+    if (slider != &modeSelector)
+        return;
+
+    const double value = modeSelector.getValue();
+    mode = (int) value;
+    processor->setExtraValue (value + 1.0, ids::ioMeterMode, product::extraType);
+    processor->viewUpdatePending = true;
+    applyMode();
+}
+
+void IOMeter::updateHold (juce::SmoothedValue<float>& readout, float value, int& holdExpired, int holdTimer,
+                          int holdMs)
+{
+    if (value >= readout.getCurrentValue())
+    {
+        readout.setTargetValue (value);
+        readout.skip (riseSteps);
+        holdExpired = 0;
+        startTimer (holdTimer, holdMs);
+    }
+    else if (holdExpired != 0)
+    {
+        readout.setTargetValue (value);
+        readout.skip (fallSteps);
+    }
+}
+
+void IOMeter::timerCallback (int timerId)
+{
+    switch (timerId)
+    {
+        case pollTimer:
+            inputPeakDb = polled (inputPeakSupplier, peakOffsetDb, floorDb, ceilingDb);
+            inputLevelDb = polled (inputLevelSupplier, 0.0f, floorDb, ceilingDb);
+            updateHold (inputPeakHold, inputPeakDb, inputPeakExpired, inputPeakHoldTimer, inputHoldMs);
+            updateHold (inputLevelHold, inputLevelDb, inputLevelExpired, inputLevelHoldTimer, inputHoldMs);
+
+            outputPeakDb = polled (outputPeakSupplier, peakOffsetDb, floorDb, ceilingDb);
+            outputLevelDb = polled (outputLevelSupplier, 0.0f, floorDb, ceilingDb);
+            updateHold (outputPeakHold, outputPeakDb, outputPeakExpired, outputPeakHoldTimer, outputHoldMs);
+            updateHold (outputLevelHold, outputLevelDb, outputLevelExpired, outputLevelHoldTimer, outputHoldMs);
+
+            gr1 = polled (gr1Supplier, 0.0f, 0.0f, gainReductionLimitDb);
+            gr2 = polled (gr2Supplier, 0.0f, 0.0f, gainReductionLimitDb);
+            updateHold (gr1Hold, gr1, gr1Expired, gr1HoldTimer, gainReductionHoldMs);
+            updateHold (gr2Hold, gr2, gr2Expired, gr2HoldTimer, gainReductionHoldMs);
+
+            // The needles follow the peaks through the followers once per poll,
+            // so that extra repaints (an overlapping window) do not speed them up.
+            inputNeedleDb = throughFollower (inputFollower, inputPeakDb);
+            outputNeedleDb = throughFollower (outputFollower, outputPeakDb);
+            repaint();
+            break;
+
+        case inputPeakHoldTimer:   stopTimer (timerId); inputPeakExpired = 1; break;
+        case outputPeakHoldTimer:  stopTimer (timerId); outputPeakExpired = 1; break;
+        case inputLevelHoldTimer:  stopTimer (timerId); inputLevelExpired = 1; break;
+        case outputLevelHoldTimer: stopTimer (timerId); outputLevelExpired = 1; break;
+        case gr1HoldTimer:         stopTimer (timerId); gr1Expired = 1; break;
+        case gr2HoldTimer:         stopTimer (timerId); gr2Expired = 1; break;
+        default: break;
+    }
+}
+
+void IOMeter::resized()
+{
+    const auto w = (float) getWidth(), h = (float) getHeight();
+    needleArea = { 0.14f * w, 0.2f * h, 0.769f * w, 0.48f * h };
+    driveArea = { 0.17f * w, 0.25f * h, 0.66f * w, 0.22f * h };
+
+    // The selector's place is given in the main view's design units.
+    float parentWidth = 0.0f, parentHeight = 0.0f;
+    if (auto* parent = getParentComponent())
+    {
+        parentWidth = (float) parent->getWidth();
+        parentHeight = (float) parent->getHeight();
+    }
+    else
+    {
+        const auto area = juce::Desktop::getInstance().getDisplays().getTotalBounds (true);
+        parentWidth = (float) area.getWidth();
+        parentHeight = (float) area.getHeight();
+    }
+
+    scaleX = parentWidth > 0.0f ? 2.0f * w / parentWidth * viewDesignWidth : 0.0f;
+    scaleY = parentHeight > 0.0f ? 2.0f * h / parentHeight * (float) processor->designHeight : 0.0f;
+    if (! (scaleX > 0.0f && scaleY > 0.0f && std::isfinite (scaleX) && std::isfinite (scaleY)))
+        return; // an empty meter or parent: nothing to place
+
+    modeSelector.setBounds ((int) (w * 205.0f / scaleX), (int) (h * 340.0f / scaleY), (int) (w * 75.0f / scaleX),
+                            (int) (h * 39.0f / scaleY));
+    modeSelectorLAF.setMeterSizes ((float) modeSelector.getWidth(), (float) modeSelector.getHeight(), 0, 0, 0, 0);
+}
+
+int IOMeter::vuFrameFor (float levelDb, int lastFrame)
+{
+    const float p = (juce::jlimit (floorDb, 0.0f, levelDb) - floorDb) / -floorDb;
+    return nearest ((float) lastFrame * std::pow (p, vuLaw));
+}
+
+int IOMeter::gainReductionFrameFor (float reductionDb)
+{
+    const float p = juce::jlimit (0.0f, gainReductionNeedleRangeDb, reductionDb) / gainReductionNeedleRangeDb;
+    return nearest ((float) (gainReductionNeedleFrameCount - 1) * std::sqrt (p));
+}
+
+float IOMeter::getDriveDb() const
+{
+    return inputNeedleDb + processor->mirror (Mirror::txIn);
+}
+
+juce::Rectangle<int> IOMeter::textBox (float x, float y, float w, float h) const
+{
+    const double sx = getWidth() / (double) designWidth, sy = getHeight() / (double) designHeight;
+    return { (int) (sx * x), (int) (sy * y), (int) (sx * w), (int) (sy * h) };
+}
+
+juce::Rectangle<float> IOMeter::pictureBox (float x, float y, float w, float h) const
+{
+    const float sx = (float) getWidth() / designWidth, sy = (float) getHeight() / designHeight;
+    return { sx * x, sy * y, sx * w, sy * h };
+}
+
+void IOMeter::paint (juce::Graphics& g)
+{
+    if (background.isValid())
+        g.drawImage (background, getLocalBounds().toFloat(), juce::RectanglePlacement::stretchToFit);
+
+    juce::Font font (baseFontHeight);
+    font.setHorizontalScale (fontHorizontalScale);
+    font.setHeight (juce::jlimit (0.1f, 10000.0f, textHeightRatio * (float) getHeight()));
+    g.setFont (font);
+
+    const auto readout = [&g] (float value, int decimals, juce::Rectangle<int> box, bool warn)
+    {
+        g.setColour (warn ? juce::Colours::red : juce::Colours::white);
+        g.drawFittedText (juce::String (value, decimals), box, juce::Justification::centred, 1);
+    };
+    const auto scaleBox = pictureBox (180, 287, 600, 46);
+
+    if (mode == vuFace)
+    {
+        drawFrame (g, driveFrames, vuFrameFor (getDriveDb(), driveFrameCount - 1), driveArea);
+        drawFrame (g, outputNeedleFrames, vuFrameFor (outputNeedleDb, needleFrameCount - 1), needleArea);
+        drawFrame (g, inputNeedleFrames, vuFrameFor (inputNeedleDb, needleFrameCount - 1), needleArea);
+        drawFrame (g, scaleFrames, 0, scaleBox);
+
+        const float inPeak = inputPeakHold.getCurrentValue(), outPeak = outputPeakHold.getCurrentValue();
+        readout (inPeak, 2, textBox (273, 287, 170, 46), inPeak >= warningDb);
+        readout (outPeak, 2, textBox (607, 287, 170, 46), outPeak >= warningDb);
+    }
+    else if (mode == gainReductionFace)
+    {
+        drawFrame (g, grNeedleFrames, gainReductionFrameFor (gr1), needleArea);
+        drawFrame (g, scaleFrames, 1, scaleBox);
+
+        const bool stereo = isStereo();
+        readout (gr1Hold.getCurrentValue(), 2, stereo ? textBox (273, 287, 170, 46) : textBox (400, 287, 170, 46), false);
+        if (stereo)
+            readout (gr2Hold.getCurrentValue(), 2, textBox (607, 287, 170, 46), false);
+    }
+
+    readout (inputLevelHold.getCurrentValue(), 1, textBox (50, 30, 150, 22), inputLevelDb >= warningDb);
+    readout (outputLevelHold.getCurrentValue(), 1, textBox (750, 30, 150, 22), outputLevelDb >= warningDb);
+
+    drawFrame (g, inputLedFrames, vuFrameFor (inputLevelDb, ledFrameCount - 1), pictureBox (50, 50, 25, 200));
+    drawFrame (g, outputLedFrames, vuFrameFor (outputLevelDb, ledFrameCount - 1), pictureBox (880, 50, 25, 200));
+}
