@@ -1,0 +1,323 @@
+#include "PluginEditor.h"
+
+#include "EditorTypeface.h"
+#include "MainInputBus.h"
+#include "NearestStep.h"
+#include "ParameterIds.h"
+#include "PluginProcessor.h"
+#include "StoredSettings.h"
+
+namespace
+{
+// The about box's place in design units (y, width, height, as half units).
+constexpr float aboutFullY = 161.0f, aboutFullWidth = 800.0f, aboutFullHeight = 500.0f;
+constexpr float aboutCompactY = 50.0f, aboutCompactWidth = 700.0f, aboutCompactHeight = 470.0f;
+constexpr float aboutX = 281.0f;
+
+// The settings button in design units.
+constexpr float settingsX = 930.0f, settingsY = 2.5f, settingsWidth = 31.0f, settingsHeight = 19.0f;
+
+// A nudge of the size after the limits change, so that the host hears of a resize.
+constexpr double resizeNudge = 5.0;
+
+constexpr float overlayOpacity = 0.2f;
+} // namespace
+
+PluginEditor::PluginEditor (PluginProcessor& p)
+    : juce::AudioProcessorEditor (p),
+      pluginProcessor (p),
+      mainView (p),
+      versionWindow (p)
+{
+    // Under AAX a new instance takes the Default preset here rather than in the
+    // processor, and only while its state holds no settings of the editor yet.
+    if (pluginProcessor.isAAX() && ! ZPresetManager::hasExtraTree (pluginProcessor.apvts.copyState()))
+    {
+        pluginProcessor.startFromDefaultPreset();
+        mainView.presetManager.restoreCurrentPresetName();
+    }
+
+    EditorTypeface::install (getLookAndFeel());
+    buildUserGuidePaths();
+    mainView.compactToggle.addListener (this);
+    initialiseSize();
+    setupSettingsButton();
+
+    addChildComponent (versionWindow);
+    versionWindow.setVisible (false);
+
+    startTimer (pollTimerId, pollIntervalMs);
+    writeVersion();
+    addAndMakeVisible (mainView);
+    addMouseListener (this, true);
+}
+
+PluginEditor::~PluginEditor()
+{
+    settingsMenu.clear();
+    juce::PopupMenu::dismissAllActiveMenus();
+    stopTimer (pollTimerId);
+    removeMouseListener (this);
+    mainView.transition.onFullCover = nullptr;
+    mainView.transition.onFadeEnd = nullptr;
+    mainView.compactToggle.removeListener (this);
+    settingsButton.removeListener (this);
+    settingsButton.setLookAndFeel (nullptr);
+}
+
+//==============================================================================
+juce::Rectangle<int> PluginEditor::workAreaOfDisplays() const
+{
+    return juce::Desktop::getInstance().getDisplays().getRectangleList (true).getBounds();
+}
+
+PluginEditor::SizeLimits PluginEditor::sizeLimitsFor (juce::Rectangle<int> workArea, double designHeight)
+{
+    SizeLimits limits;
+    limits.minWidth = designWidth;
+    limits.minHeight = (int) designHeight;
+    limits.maxWidth = juce::jmax (limits.minWidth, (int) (displayShare * (float) workArea.getWidth()));
+    limits.maxHeight = juce::jmax (limits.minHeight, (int) (displayShare * (float) workArea.getHeight()));
+    return limits;
+}
+
+juce::Point<int> PluginEditor::sizeForStoredWidth (double storedWidth, double designHeight,
+                                                   double previousDesignHeight, const SizeLimits& limits)
+{
+    if (! (storedWidth > 0.0))
+        return { designWidth, juce::jlimit (limits.minHeight, limits.maxHeight, (int) previousDesignHeight) };
+
+    // A width from a state or preset of another machine (or a damaged one) is
+    // kept within what the window may become here.
+    const double widestByHeight = limits.maxHeight * (double) designWidth / designHeight;
+    const double widest = juce::jmax ((double) limits.minWidth, juce::jmin ((double) limits.maxWidth, widestByHeight));
+    const double w = juce::jlimit ((double) limits.minWidth, widest, storedWidth);
+    return { (int) w, (int) (w / designWidth * designHeight) };
+}
+
+void PluginEditor::applySavedSize()
+{
+    const double previousDesignHeight = pluginProcessor.designHeight;
+    const double storedWidth = StoredSettings::readNumber (pluginProcessor, ids::width);
+
+    const int storedCompact = StoredSettings::readChoice (pluginProcessor, ids::easy);
+    const bool compact = (storedCompact == -1 ? 0 : storedCompact) != 0;
+    mainView.compactToggle.setToggleState (compact, juce::dontSendNotification);
+    pluginProcessor.designHeight = compact ? Y52GUI::compactDesignHeight : Y52GUI::fullDesignHeight;
+
+    const auto size = sizeForStoredWidth (storedWidth, pluginProcessor.designHeight, previousDesignHeight,
+                                          sizeLimitsFor (workAreaOfDisplays(), pluginProcessor.designHeight));
+    setBounds (getX(), getY(), size.x, size.y);
+    repaint();
+}
+
+void PluginEditor::initialiseSize()
+{
+    applySavedSize();
+    setResizable (true, true);
+
+    const double designHeight = pluginProcessor.designHeight;
+    const auto limits = sizeLimitsFor (workAreaOfDisplays(), designHeight);
+    setResizeLimits (limits.minWidth, limits.minHeight, limits.maxWidth, limits.maxHeight);
+    getConstrainer()->setFixedAspectRatio (juce::jmax (0.0, designWidth / designHeight));
+
+    if (mainView.getParentComponent() != this)
+        addAndMakeVisible (mainView);
+
+    setSize ((int) (designWidth / designHeight * resizeNudge + designWidth), (int) (designHeight + resizeNudge));
+
+    applySavedSize();
+    getConstrainer()->setFixedAspectRatio (juce::jmax (0.0, designWidth / pluginProcessor.designHeight));
+}
+
+void PluginEditor::resized()
+{
+    mainView.setBounds (0, 0, getWidth(), getHeight());
+
+    if (mainView.isCompact())
+        placeOverlayWindow (versionWindow, aboutCompactY, aboutCompactWidth, aboutCompactHeight);
+    else
+        placeOverlayWindow (versionWindow, aboutFullY, aboutFullWidth, aboutFullHeight);
+
+    const double w = getWidth(), h = getHeight(), dh = pluginProcessor.designHeight;
+    settingsButton.setBounds ((int) (w * settingsX / designWidth), (int) (h * settingsY / dh),
+                              (int) (w * settingsWidth / designWidth), (int) (h * settingsHeight / dh));
+    settingsButtonLAF.setSizes ((float) settingsButton.getWidth(), (float) settingsButton.getHeight(),
+                                (float) settingsButton.getWidth(), (float) settingsButton.getHeight(), 0, 0);
+}
+
+void PluginEditor::placeOverlayWindow (juce::Component& c, float y2, float w2, float h2)
+{
+    const double w = getWidth(), h = getHeight(), dh = pluginProcessor.designHeight;
+    c.setBounds ((int) (w * aboutX / designWidth), (int) (y2 * 0.5 * h / dh), (int) (w2 * 0.5 * w / designWidth),
+                 (int) (h2 * 0.5 * h / dh));
+}
+
+void PluginEditor::setupSettingsButton()
+{
+    settingsButton.setClickingTogglesState (true);
+    settingsButton.setLookAndFeel (&settingsButtonLAF);
+    settingsButton.addListener (this);
+    addAndMakeVisible (settingsButton);
+}
+
+void PluginEditor::writeVersion()
+{
+    pluginProcessor.setExtraValue (product::versionText, ids::version, product::extraType);
+}
+
+void PluginEditor::showMainView (bool show)
+{
+    versionWindow.setVisible (! show);
+    settingsButton.setVisible (show);
+    mainView.setVisible (show);
+}
+
+//==============================================================================
+void PluginEditor::paint (juce::Graphics& g)
+{
+    const auto& background = mainView.backgroundImage;
+    const bool hasBackground = background.isValid() && background.getWidth() > 0;
+    const juce::Rectangle<float> target (0.0f, 0.0f, (float) getWidth(),
+                                         hasBackground ? (float) (getWidth() * background.getHeight() / background.getWidth())
+                                                       : 0.0f);
+
+    if (versionWindowRequested == 0)
+    {
+        if (hasBackground)
+            g.drawImage (background, target, juce::RectanglePlacement::stretchToFit);
+    }
+    else
+    {
+        if (hasBackground && snapshot.isValid())
+            g.drawImage (snapshot, target, juce::RectanglePlacement::stretchToFit);
+        g.setColour (overlayColour.withAlpha (overlayOpacity));
+        g.fillAll();
+    }
+
+    if (mainView.presetManager.presetChanged != 0)
+        refreshAfterPresetLoad();
+}
+
+void PluginEditor::refreshAfterPresetLoad()
+{
+    auto& v = mainView;
+    const auto syncStep = [] (juce::Slider& stepSlider, juce::Slider& knob, int index)
+    {
+        stepSlider.setValue (index, juce::sendNotificationAsync);
+        knob.updateText();
+        knob.repaint();
+    };
+    syncStep (v.releaseStepSlider, v.releaseSlider, nearestStepIndex (steps::releaseStepLabels, v.releaseSlider.getValue()));
+    syncStep (v.attackStepSlider, v.attackSlider, nearestStepIndex (steps::attackStepLabels, v.attackSlider.getValue()));
+    syncStep (v.linkStepSlider, v.linkSlider, nearestStepIndex (steps::linkStepLabels, v.linkSlider.getValue()));
+
+    v.presetManager.presetChanged = 0;
+
+    // The loaded state brought the size of wherever it was saved.
+    StoredSettings::writeWhole (pluginProcessor, ids::width, getWidth());
+    StoredSettings::writeWhole (pluginProcessor, ids::height, getHeight());
+
+    v.ioMeter.modeSelector.setValue (StoredSettings::readChoice (pluginProcessor, ids::ioMeterMode),
+                                     juce::sendNotificationSync);
+
+    const int storedTheme = StoredSettings::readChoice (pluginProcessor, ids::theme);
+    const bool themeOn = (storedTheme == -1 ? 1 : storedTheme) != 0;
+    if (themeOn != v.themeToggle.getToggleState())
+    {
+        v.themeToggle.setToggleState (themeOn, juce::dontSendNotification);
+        // A preset that brings the other theme shows it at once (while the
+        // global option follows the preset).
+        v.applyTheme();
+    }
+
+    v.presetManager.clearModifiedFlag();
+    repaint();
+}
+
+void PluginEditor::timerCallback (int timerId)
+{
+    if (timerId != pollTimerId)
+        return;
+
+    if (versionWindowRequested != versionWindowShown)
+    {
+        showMainView (versionWindowRequested == 0);
+        versionWindowShown = versionWindowRequested;
+        repaint();
+    }
+
+    const bool stereo = mainInputChannelCount (pluginProcessor) >= 2;
+    if (mainView.hissToggle.isVisible() != stereo)
+        mainView.hissToggle.setVisible (stereo);
+}
+
+void PluginEditor::mouseDown (const juce::MouseEvent& e)
+{
+    if (versionWindowRequested != 0 && ! versionWindow.link.isMouseOver (false))
+        versionWindowRequested = 0;
+
+    // A press outside the open browser closes it; its border line counts as outside.
+    auto& browser = mainView.presetManager;
+    if (browser.closeButton.isVisible())
+    {
+        const auto p = e.getEventRelativeTo (this).position;
+        const auto b = getLocalArea (browser.getParentComponent(), browser.getBounds()).toFloat();
+        const bool inside = p.x > b.getX() && p.x < b.getRight() && p.y > b.getY() && p.y < b.getBottom();
+        if (! inside)
+            browser.setBrowserVisible (false);
+    }
+}
+
+int PluginEditor::getControlParameterIndex (juce::Component& c)
+{
+    const auto name = c.getName();
+    if (name.isEmpty())
+        return -1;
+
+    for (auto* parameter : pluginProcessor.getParameters())
+        if (auto* withId = dynamic_cast<juce::AudioProcessorParameterWithID*> (parameter))
+            if (withId->paramID == name)
+                return parameter->getParameterIndex();
+    return -1;
+}
+
+//==============================================================================
+void PluginEditor::buttonClicked (juce::Button* b)
+{
+    if (b == &settingsButton)
+    {
+        buildSettingsMenu().showMenuAsync (juce::PopupMenu::Options().withMousePosition(),
+                                           [safe = juce::Component::SafePointer<PluginEditor> (this)] (int result)
+                                           {
+                                               if (safe != nullptr)
+                                                   safe->handleSettingsMenuResult (result);
+                                           });
+    }
+    else if (b == &mainView.compactToggle)
+        startCompactSwitch();
+}
+
+void PluginEditor::startCompactSwitch()
+{
+    auto& toggle = mainView.compactToggle;
+    toggle.hitFractions = { 0.0f, 0.0f, 0.0f, 0.0f }; // no second switch until this one has finished
+
+    auto& overlay = mainView.transition;
+    overlay.start (*this);
+    overlay.onFullCover = [this] { applyCompactSwitch(); };
+    overlay.onFadeEnd = [this] { mainView.compactToggle.hitFractions = { 0.0f, 0.0f, 1.0f, 1.0f }; };
+
+    const int stored = toggle.getToggleState() ? 2 : 1;
+    pluginProcessor.writeExtraToDefaultPreset (stored, ids::easy, product::extraType);
+    StoredSettings::writeWhole (pluginProcessor, ids::easy, stored);
+}
+
+void PluginEditor::applyCompactSwitch()
+{
+    pluginProcessor.designHeight = mainView.isCompact() ? Y52GUI::compactDesignHeight : Y52GUI::fullDesignHeight;
+    StoredSettings::writeWhole (pluginProcessor, ids::width, getWidth());
+    pluginProcessor.writeExtraToDefaultPreset (getWidth(), ids::width, product::extraType);
+    initialiseSize();
+    pluginProcessor.viewUpdatePending = true;
+}
