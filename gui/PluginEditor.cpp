@@ -202,15 +202,11 @@ void PluginEditor::paint (juce::Graphics& g)
 void PluginEditor::refreshAfterPresetLoad()
 {
     auto& v = mainView;
-    const auto syncStep = [] (juce::Slider& stepSlider, juce::Slider& knob, int index)
-    {
-        stepSlider.setValue (index, juce::sendNotificationAsync);
-        knob.updateText();
-        knob.repaint();
-    };
-    syncStep (v.releaseStepSlider, v.releaseSlider, nearestStepIndex (steps::releaseStepLabels, v.releaseSlider.getValue()));
-    syncStep (v.attackStepSlider, v.attackSlider, nearestStepIndex (steps::attackStepLabels, v.attackSlider.getValue()));
-    syncStep (v.linkStepSlider, v.linkSlider, nearestStepIndex (steps::linkStepLabels, v.linkSlider.getValue()));
+    v.syncStepSlider (v.releaseStepSlider, v.releaseSlider,
+                      nearestStepIndex (steps::releaseStepLabels, v.releaseSlider.getValue()));
+    v.syncStepSlider (v.attackStepSlider, v.attackSlider,
+                      nearestStepIndex (steps::attackStepLabels, v.attackSlider.getValue()));
+    v.syncStepSlider (v.linkStepSlider, v.linkSlider, nearestStepIndex (steps::linkStepLabels, v.linkSlider.getValue()));
 
     v.presetManager.presetChanged = 0;
 

@@ -67,6 +67,10 @@ public:
 
     bool isCompact() const { return compactToggle.getToggleState(); }
 
+    /** Puts a stepped slider on a step (asynchronous notification) and
+        refreshes its knob's value text. */
+    void syncStepSlider (ZSlider& stepSlider, ZSlider& knob, int stepIndex);
+
     /** Mouse event kinds for forwardMouseEvent. */
     enum MouseKind { mouseKindMove = 0, mouseKindExit, mouseKindEnter, mouseKindDown, mouseKindUp };
 
@@ -196,7 +200,6 @@ private:
     void createStepButtons (juce::OwnedArray<juce::ToggleButton>& row, const juce::String& name, const float* table,
                             int tableSize);
     void createAttachments();
-    void syncStepSlider (ZSlider& stepSlider, ZSlider& knob, int stepIndex);
 
     // Layout on the half-unit grid: x, y, w, h in half units; a to d as the look-and-feels take them.
     void placeComponent (float x, float y, float w, float h, juce::Component&);
@@ -214,6 +217,7 @@ private:
     void switchCompareSide();
     void lockSliderPair (juce::Component& first, juce::Component& second);
     void unlockSliderPair (juce::Component& first, juce::Component& second);
+    void setPairEnabled (juce::Component& first, juce::Component& second, bool enabled);
     void forwardMouseEvent (juce::Component& lookAndFeelComponent, int kind);
     void forwardStepSliderEvent (const juce::MouseEvent&, int kind);
     bool isStereoInput() const;

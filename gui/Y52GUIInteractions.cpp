@@ -205,14 +205,7 @@ void Y52GUI::lockSliderPair (juce::Component& first, juce::Component& second)
     if (! processor.isParameterEnabled (first.getName()) && ! processor.isParameterEnabled (second.getName()))
         return;
 
-    processor.setParameterEnabled (first.getName(), 0);
-    processor.setParameterEnabled (second.getName(), 0);
-    for (auto* c : { &first, &second })
-    {
-        c->setAlpha (dimmedAlpha);
-        c->setEnabled (false);
-        c->repaint();
-    }
+    setPairEnabled (first, second, false);
 }
 
 void Y52GUI::unlockSliderPair (juce::Component& first, juce::Component& second)
@@ -223,12 +216,18 @@ void Y52GUI::unlockSliderPair (juce::Component& first, juce::Component& second)
     if (processor.isParameterEnabled (first.getName()) && processor.isParameterEnabled (second.getName()))
         return;
 
-    processor.setParameterEnabled (first.getName(), 1);
-    processor.setParameterEnabled (second.getName(), 1);
+    setPairEnabled (first, second, true);
+}
+
+void Y52GUI::setPairEnabled (juce::Component& first, juce::Component& second, bool enabled)
+{
+    // Only the parameters with an enable flag take note; other names are ignored.
+    processor.setParameterEnabled (first.getName(), enabled ? 1 : 0);
+    processor.setParameterEnabled (second.getName(), enabled ? 1 : 0);
     for (auto* c : { &first, &second })
     {
-        c->setAlpha (shownAlpha);
-        c->setEnabled (true);
+        c->setAlpha (enabled ? shownAlpha : dimmedAlpha);
+        c->setEnabled (enabled);
         c->repaint();
     }
 }

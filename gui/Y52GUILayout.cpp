@@ -82,27 +82,36 @@ void Y52GUI::setDragExtent (ZSlider& s)
         s.setMouseDragSensitivity (extent);
 }
 
+namespace
+{
+using Corner = std::pair<float, float>; // fractions of the knob's width and height from its corner
+
+/** Puts the buttons of a step row around their knob, each width x height pixels. */
+template <std::size_t N>
+void placeStepRow (juce::OwnedArray<juce::ToggleButton>& row, const juce::Component& knob, int width, int height,
+                   const std::array<Corner, N>& corners)
+{
+    const auto k = knob.getBounds().toFloat();
+    for (int i = 0; i < row.size() && i < (int) N; ++i)
+        row[i]->setBounds ((int) (k.getX() + corners[(size_t) i].first * k.getWidth()),
+                           (int) (k.getY() + corners[(size_t) i].second * k.getHeight()), width, height);
+}
+} // namespace
+
 void Y52GUI::placeKneeButtons()
 {
-    const auto k = kneeSlider.getBounds().toFloat();
-    const int w = (int) (getWidth() * 20.0 / designWidth), h = (int) (getHeight() * 20.0 / processor.designHeight);
-    const std::array<std::pair<float, float>, 5> corners { { { 0.37f, 0.85f }, { 0.64f, 0.65f }, { 0.73f, 0.42f },
-                                                             { 0.64f, 0.17f }, { 0.35f, -0.03f } } };
-    for (int i = 0; i < kneeStepButtons.size() && i < (int) corners.size(); ++i)
-        kneeStepButtons[i]->setBounds ((int) (k.getX() + corners[(size_t) i].first * k.getWidth()),
-                                       (int) (k.getY() + corners[(size_t) i].second * k.getHeight()), w, h);
+    const std::array<Corner, 5> corners { { { 0.37f, 0.85f }, { 0.64f, 0.65f }, { 0.73f, 0.42f }, { 0.64f, 0.17f },
+                                            { 0.35f, -0.03f } } };
+    placeStepRow (kneeStepButtons, kneeSlider, (int) (getWidth() * 20.0 / designWidth),
+                  (int) (getHeight() * 20.0 / processor.designHeight), corners);
 }
 
 void Y52GUI::placeRatioButtons()
 {
-    const auto k = ratioSlider.getBounds().toFloat();
-    const int w = (int) (getWidth() * 25.0 / designWidth), h = (int) (getHeight() * 20.0 / processor.designHeight);
-    const std::array<std::pair<float, float>, 7> corners { { { -0.05f, 0.74f }, { -0.2f, 0.38f }, { -0.05f, 0.0f },
-                                                             { 0.4f, -0.15f }, { 0.86f, 0.0f }, { 1.0f, 0.38f },
-                                                             { 0.86f, 0.74f } } };
-    for (int i = 0; i < ratioStepButtons.size() && i < (int) corners.size(); ++i)
-        ratioStepButtons[i]->setBounds ((int) (k.getX() + corners[(size_t) i].first * k.getWidth()),
-                                        (int) (k.getY() + corners[(size_t) i].second * k.getHeight()), w, h);
+    const std::array<Corner, 7> corners { { { -0.05f, 0.74f }, { -0.2f, 0.38f }, { -0.05f, 0.0f }, { 0.4f, -0.15f },
+                                            { 0.86f, 0.0f }, { 1.0f, 0.38f }, { 0.86f, 0.74f } } };
+    placeStepRow (ratioStepButtons, ratioSlider, (int) (getWidth() * 25.0 / designWidth),
+                  (int) (getHeight() * 20.0 / processor.designHeight), corners);
 }
 
 void Y52GUI::resized()
