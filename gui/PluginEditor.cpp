@@ -31,7 +31,9 @@ PluginEditor::PluginEditor (PluginProcessor& p)
 {
     // Under AAX a new instance takes the Default preset here rather than in the
     // processor, and only while its state holds no settings of the editor yet.
-    if (pluginProcessor.isAAX() && ! ZPresetManager::hasExtraTree (pluginProcessor.apvts.copyState()))
+    const bool startsFromDefault =
+        pluginProcessor.isAAX() && ! ZPresetManager::hasExtraTree (pluginProcessor.apvts.copyState());
+    if (startsFromDefault)
     {
         pluginProcessor.startFromDefaultPreset();
         mainView.presetManager.restoreCurrentPresetName();
@@ -41,6 +43,12 @@ PluginEditor::PluginEditor (PluginProcessor& p)
     buildUserGuidePaths();
     mainView.compactToggle.addListener (this);
     initialiseSize();
+
+    // The view was built from the state before the Default preset replaced it:
+    // its meter face, theme and view (which initialiseSize has just set) follow.
+    if (startsFromDefault)
+        followStoredViewSettings (true);
+
     setupSettingsButton();
 
     addChildComponent (versionWindow);
@@ -214,6 +222,15 @@ void PluginEditor::refreshAfterPresetLoad()
     StoredSettings::writeWhole (pluginProcessor, ids::width, getWidth());
     StoredSettings::writeWhole (pluginProcessor, ids::height, getHeight());
 
+    followStoredViewSettings (false);
+
+    v.presetManager.clearModifiedFlag();
+    repaint();
+}
+
+void PluginEditor::followStoredViewSettings (bool reapplyTheme)
+{
+    auto& v = mainView;
     v.ioMeter.modeSelector.setValue (StoredSettings::readChoice (pluginProcessor, ids::ioMeterMode),
                                      juce::sendNotificationSync);
 
@@ -224,11 +241,11 @@ void PluginEditor::refreshAfterPresetLoad()
         v.themeToggle.setToggleState (themeOn, juce::dontSendNotification);
         // A preset that brings the other theme shows it at once (while the
         // global option follows the preset).
-        v.applyTheme();
+        reapplyTheme = true;
     }
 
-    v.presetManager.clearModifiedFlag();
-    repaint();
+    if (reapplyTheme)
+        v.applyTheme();
 }
 
 void PluginEditor::timerCallback (int timerId)

@@ -113,6 +113,10 @@ public:
 
 private:
     void startCompactSwitch();
+
+    /** The meter face and the theme toggle as the state holds them; the
+        theme and view are applied again when the toggle changed or when asked. */
+    void followStoredViewSettings (bool reapplyTheme);
     juce::Rectangle<int> workAreaOfDisplays() const;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PluginEditor)

@@ -222,5 +222,7 @@ private:
     void forwardStepSliderEvent (const juce::MouseEvent&, int kind);
     bool isStereoInput() const;
 
+    juce::ModifierKeys tickModifiers;   // the keys held at the latest refresh tick
+
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (Y52GUI)
 };

@@ -189,6 +189,8 @@ void Y52GUI::timerCallback (int timerId)
         { &inputSlider, &trimOutSlider },       { &limiterSlider, &limiterSlider },     { &txGainSlider, &txGainSlider },
         { &mixSlider, &mixSlider },
     };
+    // One look at the keyboard per tick, for all fourteen checks.
+    tickModifiers = currentModifiers != nullptr ? currentModifiers() : juce::ModifierKeys();
     for (const auto& p : pairs)
         lockSliderPair (*p.first, *p.second);
     for (const auto& p : pairs)
@@ -197,7 +199,7 @@ void Y52GUI::timerCallback (int timerId)
 
 void Y52GUI::lockSliderPair (juce::Component& first, juce::Component& second)
 {
-    const auto mods = currentModifiers();
+    const auto mods = tickModifiers;
     if (! (mods.isCtrlDown() && mods.isAltDown()))
         return;
     if (! first.isMouseOverOrDragging() && ! second.isMouseOverOrDragging())
@@ -210,7 +212,7 @@ void Y52GUI::lockSliderPair (juce::Component& first, juce::Component& second)
 
 void Y52GUI::unlockSliderPair (juce::Component& first, juce::Component& second)
 {
-    const auto mods = currentModifiers();
+    const auto mods = tickModifiers;
     if (mods.isCtrlDown() || mods.isAltDown())
         return;
     if (processor.isParameterEnabled (first.getName()) && processor.isParameterEnabled (second.getName()))

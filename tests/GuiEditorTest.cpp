@@ -463,6 +463,24 @@ TEST (GuiEditor, UnderAaxTheEditorStartsANewInstanceFromTheDefaultPreset)
         EXPECT_EQ (editor.mainView.presetManager.presetNameButton.getButtonText(), "Default");
     }
 
+    // A Default preset that brings the compact view, the dark theme and the
+    // gain-reduction face: the first editor shows all three.
+    {
+        ScopedTestHome otherHome;
+        PluginProcessor fresh;
+        const auto other = PresetStore::getPresetRoot().getChildFile ("Default.Y52Preset");
+        StateTestHelpers::writeBlock (other, StateTestHelpers::blockFromXml (
+            "<Y52><EXTRA id=\"gq_y609_easy_btn\" value=\"2\"/><EXTRA id=\"gq_y52_theme_btn\" value=\"1\"/>"
+            "<EXTRA id=\"gq_y52_iometermode_btn\" value=\"2\"/></Y52>"));
+        PluginEditor editor (fresh);
+        EXPECT_TRUE (editor.mainView.isCompact());
+        EXPECT_EQ (editor.getHeight(), 281);
+        EXPECT_EQ (fresh.activeTheme, 0);
+        EXPECT_FALSE (editor.mainView.overdriveSlider.isVisible()); // the compact arrangement
+        EXPECT_EQ (editor.mainView.inputSliderLAF.getStyle(), 35);
+        EXPECT_EQ (editor.mainView.ioMeter.getMode(), IOMeter::gainReductionFace);
+    }
+
     // A state that already holds settings is left as it is by the next editor.
     H::setPlain (processor, ids::threshold, -30.0f);
     defaultPreset.deleteFile();
