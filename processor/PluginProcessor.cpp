@@ -27,9 +27,10 @@ PluginProcessor::PluginProcessor()
 {
     updateSystemInfo();
 
-    const int mainInputChannels = getBusCount (true) > 0 ? getChannelCountOfBus (true, 0) : 0;
-    processor1.setPosition (0, mainInputChannels);
-    processor2.setPosition (1, mainInputChannels);
+    processor1.setPosition (0, mainInputChannels());
+    processor2.setPosition (1, mainInputChannels());
+
+    resetMeterSmoothers();
 
     for (const auto& id : parameterIds)
         apvts.addParameterListener (id, this);
@@ -53,17 +54,7 @@ void PluginProcessor::updateSystemInfo()
     osName = juce::SystemStats::getOperatingSystemName();
 }
 
-void PluginProcessor::prepareToPlay (double, int) {}
-
 void PluginProcessor::releaseResources() {}
-
-void PluginProcessor::processBlock (juce::AudioBuffer<double>&, juce::MidiBuffer&) {}
-
-void PluginProcessor::processBlock (juce::AudioBuffer<float>&, juce::MidiBuffer&) {}
-
-void PluginProcessor::processBlockBypassed (juce::AudioBuffer<double>&, juce::MidiBuffer&) {}
-
-void PluginProcessor::processBlockBypassed (juce::AudioBuffer<float>&, juce::MidiBuffer&) {}
 
 juce::AudioProcessorParameter* PluginProcessor::getBypassParameter() const
 {
@@ -93,10 +84,6 @@ bool PluginProcessor::isBusesLayoutSupported (const BusesLayout& layouts) const
     return layouts.getMainInputChannelSet() == mainOut;
 }
 
-void PluginProcessor::parameterChanged (const juce::String&, float) {}
-
-void PluginProcessor::timerCallback (int) {}
-
 void PluginProcessor::setParameterEnabled (const juce::String& id, int enabled)
 {
     const int flag = findEnableFlag (id);
@@ -118,6 +105,12 @@ void PluginProcessor::setParameterEnabled (const juce::String& id, int enabled)
     if (copy != nullptr)
         for (auto* p : { &processor1, &processor2 })
             (p->*copy).store (enabled);
+
+    // Bias and Mix read their flag in the dispatch: re-apply the value at once.
+    if (flag == enableBias)
+        parameterChanged (ids::bias, mirror (Mirror::bias));
+    else if (flag == enableMix)
+        parameterChanged (ids::mix, mirror (Mirror::mix));
 }
 
 bool PluginProcessor::isParameterEnabled (const juce::String& id) const
