@@ -86,9 +86,11 @@ void API5500<SampleType>::processBuffer (juce::AudioBuffer<SampleType>& buffer) 
         }
     }
 
+    // Tiny states become 0 (no denormals), and so do states that a NaN or an
+    // infinite input left, which would otherwise stay for good.
     for (auto* states : { &s1, &s2 })
         for (auto& s : *states)
-            if (std::abs ((double) s) <= stateFlushLevel)
+            if (! std::isfinite ((double) s) || std::abs ((double) s) <= stateFlushLevel)
                 s = SampleType (0);
 }
 

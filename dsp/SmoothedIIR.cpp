@@ -5,7 +5,7 @@
 namespace
 {
 // States at or below this magnitude become 0 after every block, so that a
-// decaying filter never runs into denormal numbers.
+// decaying filter never runs into denormal numbers; so do non-finite states.
 constexpr double stateFlushLevel = (double) 1.0e-8f;
 } // namespace
 
@@ -134,7 +134,8 @@ void SmoothedIIR::runOrder (double* samples, int n) noexcept
 
 void SmoothedIIR::flushState() noexcept
 {
+    // A NaN or infinite input would otherwise stay in the state for good.
     for (auto& s : state)
-        if (std::abs (s) <= stateFlushLevel)
+        if (! std::isfinite (s) || std::abs (s) <= stateFlushLevel)
             s = 0.0;
 }

@@ -162,6 +162,11 @@ void Y_418::processChannel (double* samples, int numSamples, int channel) noexce
         runChannel<true> (samples, numSamples, *smoother, *dc);
     else
         runChannel<false> (samples, numSamples, *smoother, *dc);
+
+    // A NaN or infinite input would otherwise stay in the offset filter for good:
+    // it starts again from the curve's value for silence.
+    if (! std::isfinite (dc->state))
+        dc->state = silenceOffset();
 }
 
 void Y_418::processBlock (juce::dsp::AudioBlock<double>& block) noexcept
