@@ -178,6 +178,10 @@ public:
         Bypass is on. Message thread. */
     double getRampLevel (int meter) const;
 
+    /** The host gain-reduction meter's value (0 ... 1) for a reduction in dB: 0 to
+        35 dB on a scale skewed by 0.43. */
+    static float hostGainReductionValue (float reductionDb) noexcept;
+
     //==========================================================================
     // Members in declared order; public to the editor and the preset browser.
 

@@ -41,6 +41,12 @@ double PluginProcessor::getRampLevel (int meter) const
     return levelMeters.getRampValue (first);
 }
 
+float PluginProcessor::hostGainReductionValue (float reductionDb) noexcept
+{
+    const juce::NormalisableRange<float> scale (0.0f, 1.0f, hostMeterInterval, hostMeterSkew);
+    return scale.convertTo0to1 (juce::jlimit (0.0f, hostMeterRangeDb, reductionDb) / hostMeterRangeDb);
+}
+
 void PluginProcessor::timerCallback (int timerID)
 {
     switch (timerID)
@@ -68,8 +74,7 @@ void PluginProcessor::timerCallback (int timerID)
             if (mirror (Mirror::overDrive) > 0.0f)
                 reduction = (float) processor2.getGrLinked() + (float) processor1.getGrLinked();
 
-            const juce::NormalisableRange<float> scale (0.0f, 1.0f, hostMeterInterval, hostMeterSkew);
-            const float value = scale.convertTo0to1 (juce::jlimit (0.0f, hostMeterRangeDb, reduction) / hostMeterRangeDb);
+            const float value = hostGainReductionValue (reduction);
             parameter->setValue (value);
             parameter->sendValueChangedMessageToListeners (value);
             break;
