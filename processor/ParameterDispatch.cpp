@@ -115,9 +115,13 @@ void PluginProcessor::parameterChanged (const juce::String& parameterID, float n
             newValue = parameter->convertFrom0to1 (parameter->getDefaultValue());
     }
 
-    const auto bit = std::uint64_t { 1 } << (int) target;
     incomingValues[(size_t) target].store (newValue);
-    incomingMask.fetch_or (bit);
+    reapply (target);
+}
+
+void PluginProcessor::reapply (Mirror target)
+{
+    incomingMask.fetch_or (std::uint64_t { 1 } << (int) target);
 
     // Apply everything that waits, unless another thread already holds the
     // dispatch: it checks the mask again after letting go, so nothing is left.

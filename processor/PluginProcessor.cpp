@@ -32,6 +32,9 @@ PluginProcessor::PluginProcessor()
 
     resetMeterSmoothers();
 
+    for (size_t i = 0; i < parameterMirror.size(); ++i)
+        incomingValues[i].store (parameterMirror[i].load());
+
     for (const auto& id : parameterIds)
         apvts.addParameterListener (id, this);
 
@@ -106,11 +109,12 @@ void PluginProcessor::setParameterEnabled (const juce::String& id, int enabled)
         for (auto* p : { &processor1, &processor2 })
             (p->*copy).store (enabled);
 
-    // Bias and Mix read their flag in the dispatch: re-apply the value at once.
+    // Bias and Mix read their flag in the dispatch: their value is applied again
+    // at once (the newest one, should another thread's change still wait).
     if (flag == enableBias)
-        parameterChanged (ids::bias, mirror (Mirror::bias));
+        reapply (Mirror::bias);
     else if (flag == enableMix)
-        parameterChanged (ids::mix, mirror (Mirror::mix));
+        reapply (Mirror::mix);
 }
 
 bool PluginProcessor::isParameterEnabled (const juce::String& id) const

@@ -295,10 +295,13 @@ private:
     // before it lets go. Nobody waits: a caller that finds the dispatch held
     // returns at once, and the holder applies its value.
     void applyParameter (Mirror target, float value);
+    void reapply (Mirror target);   // the newest value handed to parameterChanged, applied again
     void rerun (Mirror target);
     void applyAttack (float value);
     void updateLatency();
 
+    // The newest value handed to parameterChanged per Mirror index (the mirrors'
+    // defaults until then).
     std::array<std::atomic<float>, (size_t) Mirror::count> incomingValues {};
     std::atomic<std::uint64_t> incomingMask { 0 };   // one bit per Mirror index with a value waiting
     std::atomic<bool> dispatchHeld { false };
