@@ -6,6 +6,9 @@
 namespace
 {
 constexpr double floorDb = -100.0;
+// dB below the knee's start from which a level counts as under the knee without
+// its dB value: far more than any rounding of the log or of the float curve.
+constexpr double quietMarginDb = 0.001;
 const double floorGain = std::pow (10.0, -CompressorStage::maxReductionDb / 20.0);
 
 int meterRampSteps (double sampleRate) noexcept
@@ -56,12 +59,23 @@ void CompressorStage::updateCoefficients() noexcept
 CompressorStage::Curve CompressorStage::loadCurve() const noexcept
 {
     const double knee = kneeDb.load (std::memory_order_relaxed);
-    return { thresholdDb.load (std::memory_order_relaxed), knee, slope.load (std::memory_order_relaxed),
-             static_cast<float> (knee * 0.5) };
+    Curve curve { thresholdDb.load (std::memory_order_relaxed), knee, slope.load (std::memory_order_relaxed),
+                  static_cast<float> (knee * 0.5), 0.0 };
+
+    // A level this far under the knee's start is under it however the dB value
+    // rounds, so its gain is exactly 1 and needs neither a log nor a power. Levels
+    // at the -100 dB floor are never treated so (the bound stays 0 there).
+    const double quietDb = curve.thresholdDb - static_cast<double> (curve.halfKnee) - quietMarginDb;
+    if (quietDb > floorDb)
+        curve.quietBelow = std::pow (10.0, quietDb / 20.0);
+    return curve;
 }
 
 CompressorStage::Gain CompressorStage::curveGain (const Curve& curve, double level) noexcept
 {
+    if (level < curve.quietBelow)
+        return { 1.0, 0.0f };
+
     const double levelDb = juce::Decibels::gainToDecibels (level, floorDb);
 
     // The curve itself runs in single precision: its result only scales audio.
@@ -82,6 +96,8 @@ CompressorStage::Gain CompressorStage::curveGain (const Curve& curve, double lev
         return { floorGain, static_cast<float> (-maxReductionDb) };
 
     const auto gainDb = static_cast<float> (reductionDb);
+    if (gainDb == 0.0f)
+        return { 1.0, gainDb };   // 10^0 exactly
     return { static_cast<double> (std::pow (10.0f, gainDb * 0.05f)), gainDb };
 }
 

@@ -82,6 +82,7 @@ private:
         double kneeDb;
         float slope;      // 1 / ratio - 1
         float halfKnee;
+        double quietBelow;   // linear: levels below it are under the knee, their gain is 1
     };
 
     struct Gain

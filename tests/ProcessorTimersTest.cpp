@@ -95,7 +95,9 @@ TEST (ProcessorTimers, RampsRiseAtOnceAndReachTheFloorFortyTicksAfterSilence)
         {
             r->timerCallback (PluginProcessor::meterDecayA);
             if (tick == 39)
+            {
                 EXPECT_GT (r->getRampLevel (0), -60.0);
+            }
         }
         EXPECT_EQ (r->getRampLevel (0), -60.0);
     }
