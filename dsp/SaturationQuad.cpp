@@ -69,14 +69,55 @@ void SaturationQuad::processChannel (double* samples, int numSamples, int channe
     }
 }
 
+void SaturationQuad::processChannels (double* left, double* right, int numSamples) noexcept
+{
+    // As processChannel on each, with both channels of every saturator in one pass.
+    double a0[chunkSize], a1[chunkSize], b0[chunkSize], b1[chunkSize];
+    const double g = (double) gain;
+
+    for (int start = 0; start < numSamples; start += chunkSize)
+    {
+        const int n = juce::jmin (chunkSize, numSamples - start);
+        double* x0 = left + start;
+        double* x1 = right + start;
+        std::copy (x0, x0 + n, a0);
+        std::copy (x0, x0 + n, b0);
+        std::copy (x1, x1 + n, a1);
+        std::copy (x1, x1 + n, b1);
+
+        hardA->processChannels (a0, a1, n);
+        sineA->processChannels (a0, a1, n);
+        hardB->processChannels (b0, b1, n);
+        sineB->processChannels (b0, b1, n);
+
+        for (int i = 0; i < n; ++i)
+        {
+            x0[i] = (a0[i] - b0[i] + x0[i]) * g;
+            x1[i] = (a1[i] - b1[i] + x1[i]) * g;
+        }
+    }
+}
+
 void SaturationQuad::process (juce::AudioBuffer<double>& buffer) noexcept
 {
-    for (int c = 0; c < buffer.getNumChannels(); ++c)
+    int c = 0;
+    if (buffer.getNumChannels() >= 2)
+    {
+        processChannels (buffer.getWritePointer (0), buffer.getWritePointer (1), buffer.getNumSamples());
+        c = 2;
+    }
+    for (; c < buffer.getNumChannels(); ++c)
         processChannel (buffer.getWritePointer (c), buffer.getNumSamples(), c);
 }
 
 void SaturationQuad::processBlock (juce::dsp::AudioBlock<double>& block) noexcept
 {
-    for (size_t c = 0; c < block.getNumChannels(); ++c)
+    size_t c = 0;
+    if (block.getNumChannels() >= 2)
+    {
+        processChannels (block.getChannelPointer (0), block.getChannelPointer (1), (int) block.getNumSamples());
+        c = 2;
+    }
+    for (; c < block.getNumChannels(); ++c)
         processChannel (block.getChannelPointer (c), (int) block.getNumSamples(), (int) c);
 }

@@ -19,6 +19,8 @@ public:
     void process (juce::AudioBuffer<double>& buffer) noexcept;
     void processBlock (juce::dsp::AudioBlock<double>& block) noexcept;
     void processChannel (double* samples, int numSamples, int channel) noexcept;
+    /** processChannel on channel 0 (left) and channel 1 (right), in one pass per saturator. */
+    void processChannels (double* left, double* right, int numSamples) noexcept;
 
     float cutoff = 20.0f;   // Hz
     stk::DSPHost* host;
