@@ -26,4 +26,7 @@ public:
     stk::DSPHost* host;
     std::unique_ptr<Y_418> hardB, hardA, sineB, sineA;
     float gain = 1.0f;      // linear
+
+private:
+    void run (double* first, double* second, int numSamples, int firstChannel) noexcept;
 };

@@ -202,33 +202,23 @@ void PluginProcessor::prepareBlockBuffers()
 }
 
 //==============================================================================
-void PluginProcessor::processBlock (juce::AudioBuffer<double>& buffer, juce::MidiBuffer&)
+template <typename Sample>
+void PluginProcessor::runHostBlock (juce::AudioBuffer<Sample>& buffer, bool bypassed) noexcept
 {
     juce::ScopedNoDenormals noDenormals;
-    inHostPieces (buffer, hostCopy, (int) processSpec.maximumBlockSize,
-                  [this] (juce::AudioBuffer<double>& piece) { processInSubBlocks (piece); });
+    inHostPieces (buffer, hostCopy, (int) processSpec.maximumBlockSize, [this, bypassed] (juce::AudioBuffer<double>& piece)
+    {
+        if (bypassed)
+            bypassHostBlock (piece);
+        else
+            processInSubBlocks (piece);
+    });
 }
 
-void PluginProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer&)
-{
-    juce::ScopedNoDenormals noDenormals;
-    inHostPieces (buffer, hostCopy, (int) processSpec.maximumBlockSize,
-                  [this] (juce::AudioBuffer<double>& piece) { processInSubBlocks (piece); });
-}
-
-void PluginProcessor::processBlockBypassed (juce::AudioBuffer<double>& buffer, juce::MidiBuffer&)
-{
-    juce::ScopedNoDenormals noDenormals;
-    inHostPieces (buffer, hostCopy, (int) processSpec.maximumBlockSize,
-                  [this] (juce::AudioBuffer<double>& piece) { bypassHostBlock (piece); });
-}
-
-void PluginProcessor::processBlockBypassed (juce::AudioBuffer<float>& buffer, juce::MidiBuffer&)
-{
-    juce::ScopedNoDenormals noDenormals;
-    inHostPieces (buffer, hostCopy, (int) processSpec.maximumBlockSize,
-                  [this] (juce::AudioBuffer<double>& piece) { bypassHostBlock (piece); });
-}
+void PluginProcessor::processBlock (juce::AudioBuffer<double>& buffer, juce::MidiBuffer&) { runHostBlock (buffer, false); }
+void PluginProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer&) { runHostBlock (buffer, false); }
+void PluginProcessor::processBlockBypassed (juce::AudioBuffer<double>& buffer, juce::MidiBuffer&) { runHostBlock (buffer, true); }
+void PluginProcessor::processBlockBypassed (juce::AudioBuffer<float>& buffer, juce::MidiBuffer&) { runHostBlock (buffer, true); }
 
 void PluginProcessor::processInSubBlocks (juce::AudioBuffer<double>& buffer) noexcept
 {
@@ -284,24 +274,7 @@ void PluginProcessor::processSubBlock (juce::AudioBuffer<double>& buffer) noexce
     // The bypass copy runs through the same delays as the dry signal.
     auto bypassed = viewOf (bypassBuffer, channels, n);
     copyChannels (bypassed, dry, 0, channels);
-    const bool oversampled = isOn (mirror (Mirror::osSwitch));
-    const bool soul = isOn (mirror (Mirror::soul));
-    const bool overDrive = isOn (mirror (Mirror::overDrive));
-    const bool outputStage = isOn (mirror (Mirror::limiterMode));
-    if (oversampled)
-    {
-        if (soul)
-        {
-            processor1.getBypassLine().process (bypassed);
-            if (overDrive)
-                processor2.getBypassLine().process (bypassed);
-        }
-        bankA.getDelay (mainBankBypassLine).process (bypassed);
-        if (outputStage)
-            bankB.getDelay (mainBankBypassLine).process (bypassed);
-    }
-    if (isOn (mirror (Mirror::lookAhead)))
-        processor1.getCompressor().keyDelay.process (bypassed);
+    delayAsTheChain (bypassed, ParallelPath::bypassCopy);
 
     levelMeters.measureInput (dry, channels, (int) processSpec.numChannels);
     if (channels > 0)
@@ -343,20 +316,7 @@ void PluginProcessor::processCore (juce::AudioBuffer<double>& dry, juce::AudioBu
     inputStage1.process (work, stageKey);
 
     // The dry signal: the same delays as the reported latency.
-    if (oversampled)
-    {
-        if (soul)
-        {
-            processor1.getMixLine().process (dry);
-            if (overDrive)
-                processor2.getMixLine().process (dry);
-        }
-        bankA.getDelay (mainBankMixLine).process (dry);
-        if (outputStage != 0)
-            bankB.getDelay (mainBankMixLine).process (dry);
-    }
-    if (isOn (mirror (Mirror::lookAhead)))
-        processor1.getCompressor().audioDelay.process (dry);
+    delayAsTheChain (dry, ParallelPath::dry);
 
     processor1.process (work, key);
 
@@ -409,17 +369,33 @@ void PluginProcessor::bypassHostBlock (juce::AudioBuffer<double>& buffer) noexce
     clipper->reset();
     clipper->advanceMeter (n);
 
-    // Unlike the bypass copy of the block processing, the channels' lines are used
-    // whatever Soul says.
+    delayAsTheChain (buffer, ParallelPath::hostBypass);
+}
+
+void PluginProcessor::delayAsTheChain (juce::AudioBuffer<double>& buffer, ParallelPath path) noexcept
+{
+    // The terms of the reported latency: the channels' banks while Soul runs them
+    // (the second channel's while OverDrive puts it in series), the main bank and,
+    // with a limiter mode, the output bank, all while OS SW is on; the look-ahead.
+    // The host's bypassed blocks take the channels' lines whatever Soul says.
+    const bool dryPath = path == ParallelPath::dry;
     if (isOn (mirror (Mirror::osSwitch)))
     {
-        processor1.getBypassLine().process (buffer);
-        if (isOn (mirror (Mirror::overDrive)))
-            processor2.getBypassLine().process (buffer);
-        bankA.getDelay (mainBankBypassLine).process (buffer);
+        if (path == ParallelPath::hostBypass || isOn (mirror (Mirror::soul)))
+        {
+            (dryPath ? processor1.getMixLine() : processor1.getBypassLine()).process (buffer);
+            if (isOn (mirror (Mirror::overDrive)))
+                (dryPath ? processor2.getMixLine() : processor2.getBypassLine()).process (buffer);
+        }
+        const int bankLine = dryPath ? mainBankMixLine : mainBankBypassLine;
+        bankA.getDelay (bankLine).process (buffer);
         if (isOn (mirror (Mirror::limiterMode)))
-            bankB.getDelay (mainBankBypassLine).process (buffer);
+            bankB.getDelay (bankLine).process (buffer);
     }
+
     if (isOn (mirror (Mirror::lookAhead)))
-        processor1.getCompressor().keyDelay.process (buffer);
+    {
+        auto& compressor = processor1.getCompressor();
+        (dryPath ? compressor.audioDelay : compressor.keyDelay).process (buffer);
+    }
 }

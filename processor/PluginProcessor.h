@@ -308,11 +308,17 @@ private:
 
     //==========================================================================
     // Block processing (BlockProcessing.cpp). Audio thread.
+    template <typename Sample>
+    void runHostBlock (juce::AudioBuffer<Sample>& buffer, bool bypassed) noexcept;
     void processHostBlock (juce::AudioBuffer<double>& buffer) noexcept;
     void processInSubBlocks (juce::AudioBuffer<double>& buffer) noexcept;
     void processSubBlock (juce::AudioBuffer<double>& buffer) noexcept;
     void processCore (juce::AudioBuffer<double>& dry, juce::AudioBuffer<double>& key) noexcept;
     void bypassHostBlock (juce::AudioBuffer<double>& buffer) noexcept;
+
+    // The signals that run beside the chain and are delayed as it is.
+    enum class ParallelPath { dry, bypassCopy, hostBypass };
+    void delayAsTheChain (juce::AudioBuffer<double>& buffer, ParallelPath path) noexcept;
     void prepareBlockBuffers();
     int mainInputChannels() const noexcept;
 
