@@ -166,20 +166,25 @@ TEST (ProcessorBlocks, OutputStaysFiniteAtEveryRateBlockSizeAndSetting)
             }
 }
 
-// Each parameter alone at either end of its range, full-scale input.
+// Each parameter alone at either end of its range, full-scale input, in stereo
+// and in mono.
 TEST (ProcessorBlocks, EachParameterAtEitherEndGivesFiniteOutput)
 {
-    ProcessorRig r;
     const auto in = fullScale (4 * 512);
-    for (auto* parameter : r->getParameters())
+    for (const auto& layout : { juce::AudioChannelSet::stereo(), juce::AudioChannelSet::mono() })
     {
-        for (const float end : { 0.0f, 1.0f })
+        ProcessorRig r (rate, 512, layout, juce::AudioChannelSet::stereo());
+        for (auto* parameter : r->getParameters())
         {
-            SCOPED_TRACE (parameter->getName (64) + (end == 0.0f ? " at its minimum" : " at its maximum"));
-            r.prepare();
-            parameter->setValueNotifyingHost (end);
-            EXPECT_TRUE (rig::allFinite (r.render (in)));
-            parameter->setValueNotifyingHost (parameter->getDefaultValue());
+            for (const float end : { 0.0f, 1.0f })
+            {
+                SCOPED_TRACE (layout.getDescription() + ", " + parameter->getName (64)
+                              + (end == 0.0f ? " at its minimum" : " at its maximum"));
+                r.prepare();
+                parameter->setValueNotifyingHost (end);
+                EXPECT_TRUE (rig::allFinite (r.render (in)));
+                parameter->setValueNotifyingHost (parameter->getDefaultValue());
+            }
         }
     }
 }
