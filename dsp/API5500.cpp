@@ -48,47 +48,87 @@ SampleType API5500<SampleType>::processWithGain (int channel, SampleType x, Samp
     if (channel < 0 || (size_t) channel >= s1.size())
         return x;
 
-    return step (mode, x, s1[(size_t) channel], s2[(size_t) channel], G);
+    return step (mode, x, s1[(size_t) channel], s2[(size_t) channel], coefficientsFor (G));
 }
 
 template <typename SampleType>
 template <int Mode>
-void API5500<SampleType>::runChannel (SampleType* data, int n, SampleType& z1, SampleType& z2, SampleType G) noexcept
+void API5500<SampleType>::runChannel (SampleType* data, int n, SampleType& z1, SampleType& z2,
+                                      const Coefficients& c) noexcept
 {
+    const Coefficients local = c;
     SampleType a = z1, b = z2;
     for (int i = 0; i < n; ++i)
-        data[i] = step (Mode, data[i], a, b, G);
+        data[i] = step (Mode, data[i], a, b, local);
     z1 = a;
     z2 = b;
 }
 
 template <typename SampleType>
+template <int Mode>
+void API5500<SampleType>::runChannels (SampleType* left, SampleType* right, int n, SampleType* z1, SampleType* z2,
+                                       const Coefficients& c) noexcept
+{
+    // The two channels' recurrences in one loop, each with exactly its own arithmetic.
+    const Coefficients local = c;
+    SampleType a0 = z1[0], b0 = z2[0], a1 = z1[1], b1 = z2[1];
+    for (int i = 0; i < n; ++i)
+    {
+        left[i] = step (Mode, left[i], a0, b0, local);
+        right[i] = step (Mode, right[i], a1, b1, local);
+    }
+    z1[0] = a0;
+    z2[0] = b0;
+    z1[1] = a1;
+    z2[1] = b1;
+}
+
+template <typename SampleType>
 void API5500<SampleType>::processBuffer (juce::AudioBuffer<SampleType>& buffer) noexcept
 {
-    const auto G = gain.load (std::memory_order_relaxed);
+    const auto coefs = coefficientsFor (gain.load (std::memory_order_relaxed));
     const int channels = juce::jmin (buffer.getNumChannels(), (int) s1.size());
     const int n = buffer.getNumSamples();
 
-    for (int c = 0; c < channels; ++c)
+    if (channels == 2)
     {
-        auto* data = buffer.getWritePointer (c);
-        auto& z1 = s1[(size_t) c];
-        auto& z2 = s2[(size_t) c];
-
+        auto* left = buffer.getWritePointer (0);
+        auto* right = buffer.getWritePointer (1);
         switch (mode)
         {
-            case 0:  runChannel<0> (data, n, z1, z2, G); break;
-            case 1:  runChannel<1> (data, n, z1, z2, G); break;
-            case 2:  runChannel<2> (data, n, z1, z2, G); break;
-            case 3:  runChannel<3> (data, n, z1, z2, G); break;
-            case 4:  runChannel<4> (data, n, z1, z2, G); break;
-            default: runChannel<5> (data, n, z1, z2, G); break;
+            case 0:  runChannels<0> (left, right, n, s1.data(), s2.data(), coefs); break;
+            case 1:  runChannels<1> (left, right, n, s1.data(), s2.data(), coefs); break;
+            case 2:  runChannels<2> (left, right, n, s1.data(), s2.data(), coefs); break;
+            case 3:  runChannels<3> (left, right, n, s1.data(), s2.data(), coefs); break;
+            case 4:  runChannels<4> (left, right, n, s1.data(), s2.data(), coefs); break;
+            default: runChannels<5> (left, right, n, s1.data(), s2.data(), coefs); break;
+        }
+    }
+    else
+    {
+        for (int c = 0; c < channels; ++c)
+        {
+            auto* data = buffer.getWritePointer (c);
+            auto& z1 = s1[(size_t) c];
+            auto& z2 = s2[(size_t) c];
+
+            switch (mode)
+            {
+                case 0:  runChannel<0> (data, n, z1, z2, coefs); break;
+                case 1:  runChannel<1> (data, n, z1, z2, coefs); break;
+                case 2:  runChannel<2> (data, n, z1, z2, coefs); break;
+                case 3:  runChannel<3> (data, n, z1, z2, coefs); break;
+                case 4:  runChannel<4> (data, n, z1, z2, coefs); break;
+                default: runChannel<5> (data, n, z1, z2, coefs); break;
+            }
         }
     }
 
+    // Tiny states become 0 (no denormals), and so do states that a NaN or an
+    // infinite input left, which would otherwise stay for good.
     for (auto* states : { &s1, &s2 })
         for (auto& s : *states)
-            if (std::abs ((double) s) <= stateFlushLevel)
+            if (! std::isfinite ((double) s) || std::abs ((double) s) <= stateFlushLevel)
                 s = SampleType (0);
 }
 

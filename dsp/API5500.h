@@ -56,27 +56,40 @@ public:
 private:
     SampleType processWithGain (int channel, SampleType x, SampleType G) noexcept;
 
+    /** The coefficients of one block, held apart from the members so that a run
+        keeps them in registers. */
+    struct Coefficients
+    {
+        SampleType g, r, h, k, Q, G;
+    };
+
+    Coefficients coefficientsFor (SampleType G) const noexcept { return { g, r, h, dryGain, Q, G }; }
+
     template <int Mode>
-    void runChannel (SampleType* data, int n, SampleType& z1, SampleType& z2, SampleType G) noexcept;
+    static void runChannel (SampleType* data, int n, SampleType& z1, SampleType& z2, const Coefficients& c) noexcept;
+
+    template <int Mode>
+    static void runChannels (SampleType* left, SampleType* right, int n, SampleType* z1, SampleType* z2,
+                             const Coefficients& c) noexcept;
 
     /** One step of the filter on integrator states z1, z2 and the output of `outputMode`. */
-    SampleType step (int outputMode, SampleType x, SampleType& z1, SampleType& z2, SampleType G) const noexcept
+    static SampleType step (int outputMode, SampleType x, SampleType& z1, SampleType& z2, const Coefficients& c) noexcept
     {
-        const SampleType hp = (x - (g + r) * z1 - z2) * h;
-        const SampleType bp = g * hp + z1;
-        z1 = g * hp + bp;
-        const SampleType lp = g * bp + z2;
-        z2 = g * bp + lp;
+        const SampleType hp = (x - (c.g + c.r) * z1 - z2) * c.h;
+        const SampleType bp = c.g * hp + z1;
+        z1 = c.g * hp + bp;
+        const SampleType lp = c.g * bp + z2;
+        z2 = c.g * bp + lp;
 
-        const SampleType k = dryGain;
+        const SampleType G = c.G;
         switch (outputMode)
         {
             case 0:  return G * lp;
             case 1:  return G * hp;
-            case 2:  return G * lp / Q + k * x;
-            case 3:  return G * hp / Q + k * x;
+            case 2:  return G * lp / c.Q + c.k * x;
+            case 3:  return G * hp / c.Q + c.k * x;
             case 4:  return G * bp;
-            default: return k * x + G * bp / (G >= 0 ? Q : 3 * Q);
+            default: return c.k * x + G * bp / (G >= 0 ? c.Q : 3 * c.Q);
         }
     }
 };

@@ -6,6 +6,9 @@
 namespace
 {
 constexpr double floorDb = -100.0;
+// dB below the knee's start from which a level counts as under the knee without
+// its dB value: far more than any rounding of the log or of the float curve.
+constexpr double quietMarginDb = 0.001;
 const double floorGain = std::pow (10.0, -CompressorStage::maxReductionDb / 20.0);
 
 int meterRampSteps (double sampleRate) noexcept
@@ -56,12 +59,23 @@ void CompressorStage::updateCoefficients() noexcept
 CompressorStage::Curve CompressorStage::loadCurve() const noexcept
 {
     const double knee = kneeDb.load (std::memory_order_relaxed);
-    return { thresholdDb.load (std::memory_order_relaxed), knee, slope.load (std::memory_order_relaxed),
-             static_cast<float> (knee * 0.5) };
+    Curve curve { thresholdDb.load (std::memory_order_relaxed), knee, slope.load (std::memory_order_relaxed),
+                  static_cast<float> (knee * 0.5), 0.0 };
+
+    // A level this far under the knee's start is under it however the dB value
+    // rounds, so its gain is exactly 1 and needs neither a log nor a power. Levels
+    // at the -100 dB floor are never treated so (the bound stays 0 there).
+    const double quietDb = curve.thresholdDb - static_cast<double> (curve.halfKnee) - quietMarginDb;
+    if (quietDb > floorDb)
+        curve.quietBelow = std::pow (10.0, quietDb / 20.0);
+    return curve;
 }
 
 CompressorStage::Gain CompressorStage::curveGain (const Curve& curve, double level) noexcept
 {
+    if (level < curve.quietBelow)
+        return { 1.0, 0.0f };
+
     const double levelDb = juce::Decibels::gainToDecibels (level, floorDb);
 
     // The curve itself runs in single precision: its result only scales audio.
@@ -82,32 +96,71 @@ CompressorStage::Gain CompressorStage::curveGain (const Curve& curve, double lev
         return { floorGain, static_cast<float> (-maxReductionDb) };
 
     const auto gainDb = static_cast<float> (reductionDb);
+    if (gainDb == 0.0f)
+        return { 1.0, gainDb };   // 10^0 exactly
     return { static_cast<double> (std::pow (10.0f, gainDb * 0.05f)), gainDb };
 }
 
-template <typename Sink>
-void CompressorStage::runChannel (const Curve& curve, const LevelDetector::Coefficients& coefs, int channel,
-                                  const double* key, int n, Sums& sums, Sink&& sink) noexcept
+template <typename Keys, typename Sink>
+void CompressorStage::runChannels (const Curve& curve, const LevelDetector::Coefficients& coefs, int numChannels,
+                                   Keys&& key, int n, Sums& sums, Sink&& sink) noexcept
 {
-    double dbSum = 0.0;
+    if (n <= 0 || numChannels <= 0)
+        return;
+
     double peakDb = sums.peakDb;
     Gain g { 1.0, 0.0f };
+    int c = 0;
 
-    for (int i = 0; i < n; ++i)
+    if (numChannels >= 2)
     {
-        g = curveGain (curve, detector.process (channel, key[i], coefs));
-        sink (i, g.linear);
-        peakDb = std::max (peakDb, static_cast<double> (std::abs (g.db)));
-        dbSum += static_cast<double> (g.db);
+        // The two channels' detectors in one loop: each keeps exactly its own
+        // arithmetic, and their recurrences overlap in time.
+        const double* key0 = key (0);
+        const double* key1 = key (1);
+        double state0 = detector.stateOf (0), state1 = detector.stateOf (1);
+        double dbSum0 = 0.0, dbSum1 = 0.0;
+
+        for (int i = 0; i < n; ++i)
+        {
+            const Gain g0 = curveGain (curve, LevelDetector::step (state0, key0[i], coefs));
+            g = curveGain (curve, LevelDetector::step (state1, key1[i], coefs));
+            sink (0, i, g0.linear);
+            sink (1, i, g.linear);
+            peakDb = std::max (peakDb, static_cast<double> (std::abs (g0.db)));
+            peakDb = std::max (peakDb, static_cast<double> (std::abs (g.db)));
+            dbSum0 += static_cast<double> (g0.db);
+            dbSum1 += static_cast<double> (g.db);
+        }
+
+        detector.stateOf (0) = state0;
+        detector.stateOf (1) = state1;
+        sums.channel0 += dbSum0;
+        sums.channel1 += dbSum1;
+        c = 2;
+    }
+
+    for (; c < numChannels; ++c)
+    {
+        const double* k = key (c);
+        double state = detector.stateOf (c);
+        double dbSum = 0.0;
+
+        for (int i = 0; i < n; ++i)
+        {
+            g = curveGain (curve, LevelDetector::step (state, k[i], coefs));
+            sink (c, i, g.linear);
+            peakDb = std::max (peakDb, static_cast<double> (std::abs (g.db)));
+            dbSum += static_cast<double> (g.db);
+        }
+
+        detector.stateOf (c) = state;
+        if (c == 0)
+            sums.channel0 += dbSum;
     }
 
     sums.peakDb = peakDb;
-    if (channel == 0)
-        sums.channel0 += dbSum;
-    else if (channel == 1)
-        sums.channel1 += dbSum;
-    if (n > 0)
-        lastGain = static_cast<float> (g.linear);
+    lastGain = static_cast<float> (g.linear);
 }
 
 double CompressorStage::computeGain (int channel, double key) noexcept
@@ -182,11 +235,9 @@ std::pair<double, double> CompressorStage::processKeyed (juce::AudioBuffer<doubl
         }
         else
         {
-            for (int c = 0; c < numChannels; ++c)
-            {
-                auto* out = audio.getWritePointer (c);
-                runChannel (curve, coefs, c, key.getReadPointer (c), n, sums, [out] (int i, double g) { out[i] *= g; });
-            }
+            double* const* out = audio.getArrayOfWritePointers();
+            runChannels (curve, coefs, numChannels, [&key] (int c) { return key.getReadPointer (c); }, n, sums,
+                         [out] (int c, int i, double g) { out[c][i] *= g; });
         }
     }
 
@@ -204,11 +255,9 @@ void CompressorStage::processLookAheadPiece (const juce::dsp::AudioBlock<double>
 
     lookAheadAudio.process (audio);
 
-    for (int c = 0; c < numChannels; ++c)
-    {
-        auto* g = gains.getChannelPointer (static_cast<size_t> (c));
-        runChannel (curve, coefs, c, key.getReadPointer (c, keyOffset), n, sums, [g] (int i, double gain) { g[i] = gain; });
-    }
+    runChannels (
+        curve, coefs, numChannels, [&key, keyOffset] (int c) { return key.getReadPointer (c, keyOffset); }, n, sums,
+        [&gains] (int c, int i, double gain) { gains.getChannelPointer (static_cast<size_t> (c))[i] = gain; });
 
     lookAheadGain.process (gains);
 
@@ -241,11 +290,8 @@ void CompressorStage::processSmoothed (const juce::dsp::ProcessContextReplacing<
     const int numChannels = std::min (static_cast<int> (block.getNumChannels()), detector.getNumChannels());
     Sums sums;
 
-    for (int c = 0; c < numChannels; ++c)
-    {
-        auto* io = block.getChannelPointer (static_cast<size_t> (c));
-        runChannel (curve, coefs, c, io, n, sums, [io] (int i, double g) { io[i] *= g; });
-    }
+    runChannels (curve, coefs, numChannels, [&block] (int c) { return block.getChannelPointer (static_cast<size_t> (c)); },
+                 n, sums, [&block] (int c, int i, double g) { block.getChannelPointer (static_cast<size_t> (c))[i] *= g; });
 
     finishBlock (sums.peakDb);
 }

@@ -82,6 +82,7 @@ private:
         double kneeDb;
         float slope;      // 1 / ratio - 1
         float halfKnee;
+        double quietBelow;   // linear: levels below it are under the knee, their gain is 1
     };
 
     struct Gain
@@ -100,10 +101,11 @@ private:
     Curve loadCurve() const noexcept;
     static Gain curveGain (const Curve& curve, double level) noexcept;
 
-    /** Detector and curve over n samples of one channel's key; sink (i, gain) takes each gain. */
-    template <typename Sink>
-    void runChannel (const Curve& curve, const LevelDetector::Coefficients& coefs, int channel,
-                     const double* key, int n, Sums& sums, Sink&& sink) noexcept;
+    /** Detector and curve over n samples of every channel's key (key (c) gives channel
+        c's samples); sink (c, i, gain) takes each gain. Channels 0 and 1 run in one pass. */
+    template <typename Keys, typename Sink>
+    void runChannels (const Curve& curve, const LevelDetector::Coefficients& coefs, int numChannels, Keys&& key,
+                      int n, Sums& sums, Sink&& sink) noexcept;
     std::pair<double, double> processKeyed (juce::AudioBuffer<double>& audio, const juce::AudioBuffer<double>& key,
                                             bool lookAhead) noexcept;
     /** One piece of at most one prepared block: audio delayed by lookAheadSamples, gains by half of that. */

@@ -49,11 +49,20 @@ public:
     /** One step with coefficients the caller loaded once for the whole block. */
     double process (int channel, double x, const Coefficients& coefs) noexcept
     {
+        return step (state[static_cast<size_t> (channel)], x, coefs);
+    }
+
+    /** One step on a state the caller holds (a channel's state, taken for a run). */
+    static double step (double& s, double x, const Coefficients& coefs) noexcept
+    {
         const double v = std::abs (x);
-        double& s = state[static_cast<size_t> (channel)];
         s = (s - v) * (v > s ? coefs.attack : coefs.release) + v;
         return s;
     }
+
+    /** A channel's state, for runs that keep it in a local meanwhile. channel must be
+        below getNumChannels(). Audio thread. */
+    double& stateOf (int channel) noexcept { return state[static_cast<size_t> (channel)]; }
 
     /** Zeroes every channel's state. Audio thread. */
     void reset() noexcept;

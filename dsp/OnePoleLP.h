@@ -27,10 +27,14 @@ public:
 
     /** One step on v; returns v with the estimated offset removed. The product
         coefficient * state is single precision, the rest of the step double. */
-    float removeOffset (float v) noexcept
+    float removeOffset (float v) noexcept { return removeOffset (coefficient, state, v); }
+
+    /** The same step on a state and coefficient the caller holds (for runs that keep
+        them in registers). */
+    static float removeOffset (float coefficientToUse, float& stateToUse, float v) noexcept
     {
-        state = (float) ((1.0 - (double) coefficient) * (double) v + (double) (coefficient * state));
-        return v - state;
+        stateToUse = (float) ((1.0 - (double) coefficientToUse) * (double) v + (double) (coefficientToUse * stateToUse));
+        return v - stateToUse;
     }
 
     stk::DSPHost* host;

@@ -38,15 +38,48 @@ void SaturationPair::processChannel (double* samples, int numSamples, int channe
     }
 }
 
+void SaturationPair::processChannels (double* const* channels, int numChannels, int numSamples, bool applyTrim) noexcept
+{
+    int c = 0;
+    if (numChannels >= 2)
+    {
+        // Both curves over the first two channels in one pass each: every channel
+        // gets the same steps in the same order as channel by channel.
+        hard->processChannels (channels[0], channels[1], numSamples);
+        sine->processChannels (channels[0], channels[1], numSamples);
+        if (applyTrim)
+        {
+            const double trim = (double) juce::Decibels::decibelsToGain (outGainDb);
+            juce::FloatVectorOperations::multiply (channels[0], trim, numSamples);
+            juce::FloatVectorOperations::multiply (channels[1], trim, numSamples);
+        }
+        c = 2;
+    }
+
+    for (; c < numChannels; ++c)
+        processChannel (channels[c], numSamples, c, applyTrim);
+}
+
 void SaturationPair::process (juce::AudioBuffer<double>& buffer) noexcept
 {
-    const bool applyTrim = ! buffer.hasBeenCleared();
-    for (int c = 0; c < buffer.getNumChannels(); ++c)
-        processChannel (buffer.getWritePointer (c), buffer.getNumSamples(), c, applyTrim);
+    processChannels (buffer.getArrayOfWritePointers(), buffer.getNumChannels(), buffer.getNumSamples(),
+                     ! buffer.hasBeenCleared());
 }
 
 void SaturationPair::processBlock (juce::dsp::AudioBlock<double>& block) noexcept
 {
-    for (size_t c = 0; c < block.getNumChannels(); ++c)
-        processChannel (block.getChannelPointer (c), (int) block.getNumSamples(), (int) c, true);
+    const int n = (int) block.getNumSamples();
+    const size_t numChannels = block.getNumChannels();
+    if (numChannels >= 2)
+    {
+        double* firstTwo[2] { block.getChannelPointer (0), block.getChannelPointer (1) };
+        processChannels (firstTwo, 2, n, true);
+    }
+    else if (numChannels == 1)
+    {
+        processChannel (block.getChannelPointer (0), n, 0, true);
+    }
+
+    for (size_t c = 2; c < numChannels; ++c)
+        processChannel (block.getChannelPointer (c), n, (int) c, true);
 }

@@ -25,4 +25,5 @@ public:
 
 private:
     void processChannel (double* samples, int numSamples, int channel, bool applyTrim) noexcept;
+    void processChannels (double* const* channels, int numChannels, int numSamples, bool applyTrim) noexcept;
 };

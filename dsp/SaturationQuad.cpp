@@ -44,39 +44,82 @@ void SaturationQuad::setTone (float x, float driveB1, float driveB2) noexcept
     sineA->setDrive (driveB2 + toneDriveSpread * x);
 }
 
+namespace
+{
+/** One saturator over a chunk of one channel, or of both in one pass. */
+void saturate (Y_418& saturator, double* first, double* second, int n, int firstChannel) noexcept
+{
+    if (second != nullptr)
+        saturator.processChannels (first, second, n);
+    else
+        saturator.processChannel (first, n, firstChannel);
+}
+} // namespace
+
 void SaturationQuad::processChannel (double* samples, int numSamples, int channel) noexcept
 {
-    double a[chunkSize], b[chunkSize];
+    run (samples, nullptr, numSamples, channel);
+}
+
+void SaturationQuad::processChannels (double* left, double* right, int numSamples) noexcept
+{
+    run (left, right, numSamples, 0);
+}
+
+void SaturationQuad::run (double* first, double* second, int numSamples, int firstChannel) noexcept
+{
+    // Two chains of two saturators on copies of the signal; the output is the
+    // signal plus their difference, scaled. Each saturator's state is per channel,
+    // so whole runs per saturator equal the sample-by-sample order.
+    double a0[chunkSize], a1[chunkSize], b0[chunkSize], b1[chunkSize];
     const double g = (double) gain;
 
     for (int start = 0; start < numSamples; start += chunkSize)
     {
         const int n = juce::jmin (chunkSize, numSamples - start);
-        double* x = samples + start;
+        double* x0 = first + start;
+        double* x1 = second != nullptr ? second + start : nullptr;
+        std::copy (x0, x0 + n, a0);
+        std::copy (x0, x0 + n, b0);
+        if (x1 != nullptr)
+        {
+            std::copy (x1, x1 + n, a1);
+            std::copy (x1, x1 + n, b1);
+        }
 
-        std::copy (x, x + n, a);
-        std::copy (x, x + n, b);
-
-        // Each saturator's state is per channel, so whole runs per saturator
-        // equal the sample-by-sample order.
-        hardA->processChannel (a, n, channel);
-        sineA->processChannel (a, n, channel);
-        hardB->processChannel (b, n, channel);
-        sineB->processChannel (b, n, channel);
+        saturate (*hardA, a0, x1 != nullptr ? a1 : nullptr, n, firstChannel);
+        saturate (*sineA, a0, x1 != nullptr ? a1 : nullptr, n, firstChannel);
+        saturate (*hardB, b0, x1 != nullptr ? b1 : nullptr, n, firstChannel);
+        saturate (*sineB, b0, x1 != nullptr ? b1 : nullptr, n, firstChannel);
 
         for (int i = 0; i < n; ++i)
-            x[i] = (a[i] - b[i] + x[i]) * g;
+            x0[i] = (a0[i] - b0[i] + x0[i]) * g;
+        if (x1 != nullptr)
+            for (int i = 0; i < n; ++i)
+                x1[i] = (a1[i] - b1[i] + x1[i]) * g;
     }
 }
 
 void SaturationQuad::process (juce::AudioBuffer<double>& buffer) noexcept
 {
-    for (int c = 0; c < buffer.getNumChannels(); ++c)
+    int c = 0;
+    if (buffer.getNumChannels() >= 2)
+    {
+        processChannels (buffer.getWritePointer (0), buffer.getWritePointer (1), buffer.getNumSamples());
+        c = 2;
+    }
+    for (; c < buffer.getNumChannels(); ++c)
         processChannel (buffer.getWritePointer (c), buffer.getNumSamples(), c);
 }
 
 void SaturationQuad::processBlock (juce::dsp::AudioBlock<double>& block) noexcept
 {
-    for (size_t c = 0; c < block.getNumChannels(); ++c)
+    size_t c = 0;
+    if (block.getNumChannels() >= 2)
+    {
+        processChannels (block.getChannelPointer (0), block.getChannelPointer (1), (int) block.getNumSamples());
+        c = 2;
+    }
+    for (; c < block.getNumChannels(); ++c)
         processChannel (block.getChannelPointer (c), (int) block.getNumSamples(), (int) c);
 }

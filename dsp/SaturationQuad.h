@@ -19,9 +19,14 @@ public:
     void process (juce::AudioBuffer<double>& buffer) noexcept;
     void processBlock (juce::dsp::AudioBlock<double>& block) noexcept;
     void processChannel (double* samples, int numSamples, int channel) noexcept;
+    /** processChannel on channel 0 (left) and channel 1 (right), in one pass per saturator. */
+    void processChannels (double* left, double* right, int numSamples) noexcept;
 
     float cutoff = 20.0f;   // Hz
     stk::DSPHost* host;
     std::unique_ptr<Y_418> hardB, hardA, sineB, sineA;
     float gain = 1.0f;      // linear
+
+private:
+    void run (double* first, double* second, int numSamples, int firstChannel) noexcept;
 };

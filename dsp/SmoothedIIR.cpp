@@ -5,7 +5,7 @@
 namespace
 {
 // States at or below this magnitude become 0 after every block, so that a
-// decaying filter never runs into denormal numbers.
+// decaying filter never runs into denormal numbers; so do non-finite states.
 constexpr double stateFlushLevel = (double) 1.0e-8f;
 } // namespace
 
@@ -63,34 +63,36 @@ void SmoothedIIR::process (double* samples, int n) noexcept
     flushState();
 }
 
+/** One section's working copy for a run: its targets, the coefficients in use and
+    its state, stepped one sample at a time. */
 template <int Order, bool Glide>
-void SmoothedIIR::run (double* samples, int n) noexcept
+struct SmoothedIIR::Lane
 {
-    // Targets per role; the roles above the order stay 0 and unused.
-    double t[numRoles] {};
-    for (int k = 0; k <= Order; ++k)
-        t[b0 + k] = coefficients[(size_t) k];
-    for (int k = 0; k < Order; ++k)
-        t[a1 + k] = coefficients[(size_t) (Order + 1 + k)];
+    explicit Lane (SmoothedIIR& sectionToRun) noexcept : section (sectionToRun)
+    {
+        // Targets per role; the roles above the order stay 0 and unused.
+        for (int k = 0; k <= Order; ++k)
+            t[b0 + k] = section.coefficients[(size_t) k];
+        for (int k = 0; k < Order; ++k)
+            t[a1 + k] = section.coefficients[(size_t) (Order + 1 + k)];
+        for (int r = 0; r < numRoles; ++r)
+            c[r] = t[r];
+        s0 = section.state[0];
+        s1 = section.state[1];
+        s2 = section.state[2];
+        passInput = section.bypass;
+    }
 
-    double c[numRoles];
-    for (int r = 0; r < numRoles; ++r)
-        c[r] = t[r];
-
-    double s0 = state[0], s1 = state[1], s2 = state[2];
-    const bool passInput = bypass;
-
-    for (int i = 0; i < n; ++i)
+    double step (double x) noexcept
     {
         if constexpr (Glide)
         {
             for (int k = 0; k <= Order; ++k)
-                c[b0 + k] = smoothers[(size_t) (b0 + k)].process (t[b0 + k]);
+                c[b0 + k] = section.smoothers[(size_t) (b0 + k)].process (t[b0 + k]);
             for (int k = 0; k < Order; ++k)
-                c[a1 + k] = smoothers[(size_t) (a1 + k)].process (t[a1 + k]);
+                c[a1 + k] = section.smoothers[(size_t) (a1 + k)].process (t[a1 + k]);
         }
 
-        const double x = samples[i];
         const double y = x * c[b0] + s0;
         if constexpr (Order == 1)
         {
@@ -107,34 +109,109 @@ void SmoothedIIR::run (double* samples, int n) noexcept
             s1 = x * c[b2] - y * c[a2] + s2;
             s2 = x * c[b3] - y * c[a3];
         }
-        samples[i] = passInput ? x : y;
+        return passInput ? x : y;
     }
 
-    state[0] = s0;
-    state[1] = s1;
-    state[2] = s2;
-}
+    void finish() noexcept
+    {
+        section.state[0] = s0;
+        section.state[1] = s1;
+        section.state[2] = s2;
+    }
+
+    SmoothedIIR& section;
+    double t[numRoles] {};
+    double c[numRoles];
+    double s0, s1, s2;
+    bool passInput;
+};
 
 template <int Order>
-void SmoothedIIR::runOrder (double* samples, int n) noexcept
+bool SmoothedIIR::isSettled() const noexcept
 {
     // Once every smoother sits on its target a smoothing step changes nothing,
-    // so the same arithmetic runs without the per-sample glide.
+    // so the same arithmetic can run without the per-sample glide.
     bool settled = true;
     for (int k = 0; k <= Order; ++k)
         settled = settled && smoothers[(size_t) (b0 + k)].value == coefficients[(size_t) k];
     for (int k = 0; k < Order; ++k)
         settled = settled && smoothers[(size_t) (a1 + k)].value == coefficients[(size_t) (Order + 1 + k)];
+    return settled;
+}
 
-    if (settled)
+template <int Order, bool Glide>
+void SmoothedIIR::run (double* samples, int n) noexcept
+{
+    Lane<Order, Glide> lane (*this);
+    for (int i = 0; i < n; ++i)
+        samples[i] = lane.step (samples[i]);
+    lane.finish();
+}
+
+template <int Order>
+void SmoothedIIR::runOrder (double* samples, int n) noexcept
+{
+    if (isSettled<Order>())
         run<Order, false> (samples, n);
     else
         run<Order, true> (samples, n);
 }
 
+template <bool Glide>
+void SmoothedIIR::runPair (SmoothedIIR& first, double* a, SmoothedIIR& second, double* b, int n) noexcept
+{
+    // Two independent recurrences in one loop: each sample of each channel gets
+    // exactly the arithmetic of a run of its own.
+    Lane<2, Glide> left (first), right (second);
+    for (int i = 0; i < n; ++i)
+    {
+        a[i] = left.step (a[i]);
+        b[i] = right.step (b[i]);
+    }
+    left.finish();
+    right.finish();
+}
+
+void SmoothedIIR::processPair (SmoothedIIR& first, double* a, SmoothedIIR& second, double* b, int n) noexcept
+{
+    if (a == nullptr || b == nullptr || n <= 0)
+    {
+        first.process (a, n);
+        second.process (b, n);
+        return;
+    }
+
+    for (auto* section : { &first, &second })
+    {
+        if (section->order != section->getOrder())
+        {
+            section->order = section->getOrder();
+            section->clearState();
+        }
+    }
+
+    const bool bothSecondOrder = first.order == 2 && second.order == 2;
+    const bool firstSettled = bothSecondOrder && first.isSettled<2>();
+    if (! bothSecondOrder || firstSettled != second.isSettled<2>())
+    {
+        first.process (a, n);
+        second.process (b, n);
+        return;
+    }
+
+    if (firstSettled)
+        runPair<false> (first, a, second, b, n);
+    else
+        runPair<true> (first, a, second, b, n);
+
+    first.flushState();
+    second.flushState();
+}
+
 void SmoothedIIR::flushState() noexcept
 {
+    // A NaN or infinite input would otherwise stay in the state for good.
     for (auto& s : state)
-        if (std::abs (s) <= stateFlushLevel)
+        if (! std::isfinite (s) || std::abs (s) <= stateFlushLevel)
             s = 0.0;
 }

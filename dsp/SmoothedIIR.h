@@ -28,6 +28,11 @@ public:
     /** Filters n samples in place, then flushes tiny state values to zero. */
     void process (double* samples, int n) noexcept;
 
+    /** The same as first.process (a, n) and second.process (b, n), in one pass when
+        both are second-order sections that glide alike (the two recurrences then
+        overlap in time). */
+    static void processPair (SmoothedIIR& first, double* a, SmoothedIIR& second, double* b, int n) noexcept;
+
     void clearState() noexcept { state.fill (0.0); }
 
     int getOrder() const noexcept { return (numCoefficients - 1) / 2; }
@@ -43,11 +48,20 @@ public:
     std::array<ZSmoother, numRoles> smoothers;
 
 private:
+    template <int Order, bool Glide>
+    struct Lane;
+
+    template <int Order>
+    bool isSettled() const noexcept;
+
     template <int Order>
     void runOrder (double* samples, int n) noexcept;
 
     template <int Order, bool Glide>
     void run (double* samples, int n) noexcept;
+
+    template <bool Glide>
+    static void runPair (SmoothedIIR& first, double* a, SmoothedIIR& second, double* b, int n) noexcept;
 
     void flushState() noexcept;
 };

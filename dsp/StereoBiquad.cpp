@@ -98,9 +98,11 @@ void StereoBiquad::processChannels (double* channel0, double* channel1, int numS
     if (bypass || numSamples <= 0)
         return;
 
-    if (channel0 != nullptr)
+    if (channel0 != nullptr && channel1 != nullptr)
+        SmoothedIIR::processPair (left, channel0, right, channel1, numSamples);
+    else if (channel0 != nullptr)
         left.process (channel0, numSamples);
-    if (channel1 != nullptr)
+    else if (channel1 != nullptr)
         right.process (channel1, numSamples);
 }
 

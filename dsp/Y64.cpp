@@ -122,7 +122,8 @@ void Y64::process (juce::AudioBuffer<double>& io, juce::AudioBuffer<double>& key
     lowPass.process (key);
     highPass.process (key);
 
-    // The detectors only measure: their output samples are not used.
+    // The detectors only measure, and only the gain of a block's last sample moves
+    // the band: the envelope follows every sample, the curve runs once per block.
     const int n = key.getNumSamples();
     const int keyChannels = key.getNumChannels();
     SampleCompressor* detectors[2] { &compressorLeft, &compressorRight };
@@ -131,8 +132,12 @@ void Y64::process (juce::AudioBuffer<double>& io, juce::AudioBuffer<double>& key
     {
         const double* k = key.getReadPointer (c);
         auto& detector = *detectors[c];
-        for (int i = 0; i < n; ++i)
-            detector.computeGainDb (k[i]);
+        if (n > 0)
+        {
+            for (int i = 0; i < n - 1; ++i)
+                detector.envelope.process (k[i]);
+            detector.computeGainDb (k[n - 1]);
+        }
         detector.envelope.flushState();
     }
 

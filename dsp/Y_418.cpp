@@ -37,6 +37,39 @@ float sineCurve (float x, OnePoleLP& dc) noexcept
     return dc.removeOffset (rawSineCurve (x)) * Y_418::curveGainUp;
 }
 
+/** One channel of a run: its drive smoother and offset filter state held locally,
+    so that nothing goes through memory per sample. */
+struct Lane
+{
+    Lane (juce::SmoothedValue<double>& driveToUse, OnePoleLP& dcToUse) noexcept
+        : drive (driveToUse), smoother (driveToUse), dc (dcToUse), coefficient (dcToUse.coefficient), state (dcToUse.state)
+    {
+    }
+
+    template <bool Sine>
+    double step (double x) noexcept
+    {
+        const float d = (float) smoother.getNextValue();
+        const float w = 1.0f - d;
+        const float y = (float) ((double) d * x);
+        const float s = Sine ? OnePoleLP::removeOffset (coefficient, state, rawSineCurve (y)) * Y_418::curveGainUp
+                             : hardCurve (y);
+        return (double) w * x + (double) s;
+    }
+
+    void finish() noexcept
+    {
+        drive = smoother;
+        dc.state = state;
+    }
+
+    juce::SmoothedValue<double>& drive;
+    juce::SmoothedValue<double> smoother;
+    OnePoleLP& dc;
+    const float coefficient;
+    float state;
+};
+
 // The offset filters start on the curve's value for silence, so a saturator
 // fed silence outputs silence from its first sample.
 float silenceOffset() noexcept
@@ -139,15 +172,33 @@ double Y_418::shapeSine (double input, int channel) noexcept
 template <bool Sine>
 void Y_418::runChannel (double* samples, int numSamples, juce::SmoothedValue<double>& smoother, OnePoleLP& dc) noexcept
 {
+    Lane lane (smoother, dc);
+    for (int i = 0; i < numSamples; ++i)
+        samples[i] = lane.step<Sine> (samples[i]);
+    lane.finish();
+}
+
+template <bool Sine>
+void Y_418::runChannels (double* left, double* right, int numSamples) noexcept
+{
+    // Both channels in one loop: each keeps its own arithmetic and state, and the
+    // two chains of curve steps overlap in time.
+    Lane a (driveLeft, dcLeft), b (driveRight, dcRight);
     for (int i = 0; i < numSamples; ++i)
     {
-        const double x = samples[i];
-        const float d = (float) smoother.getNextValue();
-        const float w = 1.0f - d;
-        const float y = (float) ((double) d * x);
-        const float s = Sine ? sineCurve (y, dc) : hardCurve (y);
-        samples[i] = (double) w * x + (double) s;
+        left[i] = a.step<Sine> (left[i]);
+        right[i] = b.step<Sine> (right[i]);
     }
+    a.finish();
+    b.finish();
+}
+
+void Y_418::resetNonFiniteOffset (OnePoleLP& dc) noexcept
+{
+    // A NaN or infinite input would otherwise stay in the offset filter for good:
+    // it starts again from the curve's value for silence.
+    if (! std::isfinite (dc.state))
+        dc.state = silenceOffset();
 }
 
 void Y_418::processChannel (double* samples, int numSamples, int channel) noexcept
@@ -162,13 +213,38 @@ void Y_418::processChannel (double* samples, int numSamples, int channel) noexce
         runChannel<true> (samples, numSamples, *smoother, *dc);
     else
         runChannel<false> (samples, numSamples, *smoother, *dc);
+
+    resetNonFiniteOffset (*dc);
+}
+
+void Y_418::processChannels (double* left, double* right, int numSamples) noexcept
+{
+    if (left == nullptr || right == nullptr)
+    {
+        processChannel (left, numSamples, 0);
+        processChannel (right, numSamples, 1);
+        return;
+    }
+
+    if (perSample != &Y_418::processSample)
+        return;
+
+    if (shaper == &Y_418::shapeSine)
+        runChannels<true> (left, right, numSamples);
+    else
+        runChannels<false> (left, right, numSamples);
+
+    resetNonFiniteOffset (dcLeft);
+    resetNonFiniteOffset (dcRight);
 }
 
 void Y_418::processBlock (juce::dsp::AudioBlock<double>& block) noexcept
 {
-    const auto channels = juce::jmin ((size_t) 2, block.getNumChannels());
-    for (size_t c = 0; c < channels; ++c)
-        processChannel (block.getChannelPointer (c), (int) block.getNumSamples(), (int) c);
+    const auto n = (int) block.getNumSamples();
+    if (block.getNumChannels() >= 2)
+        processChannels (block.getChannelPointer (0), block.getChannelPointer (1), n);
+    else if (block.getNumChannels() == 1)
+        processChannel (block.getChannelPointer (0), n, 0);
 }
 
 void Y_418::process (juce::AudioBuffer<double>& buffer) noexcept
@@ -176,7 +252,9 @@ void Y_418::process (juce::AudioBuffer<double>& buffer) noexcept
     if (perSample != &Y_418::processSample)
         return;
 
-    const int channels = juce::jmin (2, buffer.getNumChannels());
-    for (int c = 0; c < channels; ++c)
-        processChannel (buffer.getWritePointer (c), buffer.getNumSamples(), c);
+    const int n = buffer.getNumSamples();
+    if (buffer.getNumChannels() >= 2)
+        processChannels (buffer.getWritePointer (0), buffer.getWritePointer (1), n);
+    else if (buffer.getNumChannels() == 1)
+        processChannel (buffer.getWritePointer (0), n, 0);
 }

@@ -46,6 +46,8 @@ public:
     /** The same as `run` on every sample of one channel, choosing the body and the
         curve once for the whole run. */
     void processChannel (double* samples, int numSamples, int channel) noexcept;
+    /** processChannel on channel 0 (left) and channel 1 (right), in one pass. */
+    void processChannels (double* left, double* right, int numSamples) noexcept;
     void processBlock (juce::dsp::AudioBlock<double>& block) noexcept;
     void process (juce::AudioBuffer<double>& buffer) noexcept;
 
@@ -63,6 +65,9 @@ public:
 private:
     template <bool Sine>
     void runChannel (double* samples, int numSamples, juce::SmoothedValue<double>& smoother, OnePoleLP& dc) noexcept;
+    template <bool Sine>
+    void runChannels (double* left, double* right, int numSamples) noexcept;
+    static void resetNonFiniteOffset (OnePoleLP& dc) noexcept;
 
     juce::SmoothedValue<double>* driveFor (int channel) noexcept;
     OnePoleLP* offsetFilterFor (int channel) noexcept;

@@ -28,9 +28,13 @@ PluginProcessor::PluginProcessor()
 {
     updateSystemInfo();
 
-    const int mainInputChannels = getBusCount (true) > 0 ? getChannelCountOfBus (true, 0) : 0;
-    processor1.setPosition (0, mainInputChannels);
-    processor2.setPosition (1, mainInputChannels);
+    processor1.setPosition (0, mainInputChannels());
+    processor2.setPosition (1, mainInputChannels());
+
+    resetMeterSmoothers();
+
+    for (size_t i = 0; i < parameterMirror.size(); ++i)
+        incomingValues[i].store (parameterMirror[i].load());
 
     for (const auto& id : parameterIds)
         apvts.addParameterListener (id, this);
@@ -54,17 +58,7 @@ void PluginProcessor::updateSystemInfo()
     osName = juce::SystemStats::getOperatingSystemName();
 }
 
-void PluginProcessor::prepareToPlay (double, int) {}
-
 void PluginProcessor::releaseResources() {}
-
-void PluginProcessor::processBlock (juce::AudioBuffer<double>&, juce::MidiBuffer&) {}
-
-void PluginProcessor::processBlock (juce::AudioBuffer<float>&, juce::MidiBuffer&) {}
-
-void PluginProcessor::processBlockBypassed (juce::AudioBuffer<double>&, juce::MidiBuffer&) {}
-
-void PluginProcessor::processBlockBypassed (juce::AudioBuffer<float>&, juce::MidiBuffer&) {}
 
 juce::AudioProcessorParameter* PluginProcessor::getBypassParameter() const
 {
@@ -94,10 +88,6 @@ bool PluginProcessor::isBusesLayoutSupported (const BusesLayout& layouts) const
     return layouts.getMainInputChannelSet() == mainOut;
 }
 
-void PluginProcessor::parameterChanged (const juce::String&, float) {}
-
-void PluginProcessor::timerCallback (int) {}
-
 void PluginProcessor::setParameterEnabled (const juce::String& id, int enabled)
 {
     const int flag = findEnableFlag (id);
@@ -119,6 +109,13 @@ void PluginProcessor::setParameterEnabled (const juce::String& id, int enabled)
     if (copy != nullptr)
         for (auto* p : { &processor1, &processor2 })
             (p->*copy).store (enabled);
+
+    // Bias and Mix read their flag in the dispatch: their value is applied again
+    // at once (the newest one, should another thread's change still wait).
+    if (flag == enableBias)
+        reapply (Mirror::bias);
+    else if (flag == enableMix)
+        reapply (Mirror::mix);
 }
 
 bool PluginProcessor::isParameterEnabled (const juce::String& id) const

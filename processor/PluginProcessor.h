@@ -1,8 +1,11 @@
 #pragma once
 
 #include "DSPHost.h"
+#include "DryWetStage.h"
 #include "DualStageLimiter.h"
+#include "GainRamp.h"
 #include "GainReductionMeter.h"
+#include "LevelMeters.h"
 #include "OversamplerBank.h"
 #include "PresetStore.h"
 #include "ProductConstants.h"
@@ -16,6 +19,7 @@
 
 #include <array>
 #include <atomic>
+#include <cstdint>
 #include <memory>
 
 /** Indices of the parameter mirrors. The order is the mirrors' own (it is not
@@ -148,6 +152,37 @@ public:
     double getOutputGainReduction() const noexcept { return outputGainReduction.get(); }
 
     //==========================================================================
+    // Level meters and timers.
+
+    /** Ids of the processor's MultiTimer. */
+    enum TimerId
+    {
+        modifiedCheck = 0,       // 1000 ms, started and stopped by the preset browser
+        meterDecayA = 5,         // 50 ms, from the first prepare on: the level meters' fall
+        hostGainReduction = 9    // 50 ms, AAX only: the host's gain-reduction meter
+    };
+
+    /** The level ramps back to the floor, with a 4 s fall at the prepared rate. */
+    void resetMeterSmoothers();
+
+    /** Number of blocks the held levels average, from the spec's maximum block size. */
+    void prepareMeters (const juce::dsp::ProcessSpec& spec);
+
+    /** Highest averaged block level (dB, floor -60) since the previous reading of
+        this meter (0 input, 1 output) and channel (0, 1), or the previous result when
+        nothing was measured since; the floor while Bypass is on. Message thread. */
+    float getHeldLevel (int meter, int channel);
+
+    /** The level ramp of a meter (0 input, 1 output) in dB: the mean of both
+        channels when the main input is stereo, else channel 0; the floor while
+        Bypass is on. Message thread. */
+    double getRampLevel (int meter) const;
+
+    /** The host gain-reduction meter's value (0 ... 1) for a reduction in dB: 0 to
+        35 dB on a scale skewed by 0.43. */
+    static float hostGainReductionValue (float reductionDb) noexcept;
+
+    //==========================================================================
     // Members in declared order; public to the editor and the preset browser.
 
     // Sample-rate owner of the per-sample units; declared first, so it is built
@@ -175,9 +210,22 @@ public:
     bool viewUpdatePending = false;     // message thread only
 
     //==========================================================================
-    // Signal-chain members: the channels, the oversampling banks, the input
-    // stages and the output stages. The block processing's buffers, saturator,
-    // gain ramps, mix stage and meters belong here too.
+    // Signal-chain members.
+
+    // Double-precision copy of a single-precision host block (all host channels x
+    // the prepared block size).
+    juce::AudioBuffer<double> hostCopy;
+
+    // Rate, maximum block size and main input channel count of the last prepare.
+    juce::dsp::ProcessSpec processSpec { 44100.0, 512, 2 };
+
+    // The chain's block buffers, each the main input's channels x the prepared
+    // block size; the block processing works on views of their first samples.
+    juce::AudioBuffer<double> workBuffer;      // W: the processed signal
+    juce::AudioBuffer<double> bypassBuffer;    // D: the input, delayed as the chain is
+    juce::AudioBuffer<double> dryBuffer;       // L: the input, the dry signal, then the result
+    juce::AudioBuffer<double> secondBuffer;    // T: the second channel's copy of W
+    juce::AudioBuffer<double> stageKeyBuffer;  // the input stages' scratch key
 
     // The two compressor channels; the second runs in series while OverDrive is on.
     SubProcessor processor1 { dspHost, "processor1" };
@@ -188,6 +236,27 @@ public:
 
     // Input stages: the block processing runs the second, then the first.
     Y64 inputStage1, inputStage2;
+
+    // Main saturation, its gains and the end of the chain.
+    std::unique_ptr<Y_418> mainSaturator = makeY_418 (&dspHost);
+    std::unique_ptr<GainRamp> txInRamp = makeGainRamp();
+    std::unique_ptr<GainRamp> outRamp = makeGainRamp();
+    std::unique_ptr<GainRamp> biasPreGain = makeGainRamp();
+    std::unique_ptr<GainRamp> biasPostGain = makeGainRamp();
+    std::unique_ptr<GainRamp> makeupRamp = makeGainRamp();
+    std::unique_ptr<DryWetStage> mixStage = std::make_unique<DryWetStage> (4);   // sin -6 dB rule
+    std::unique_ptr<StereoBiquad> highRateLowPass = std::make_unique<StereoBiquad> (StereoBiquad::lowPass);   // 31.1 kHz
+
+    // Bias in dB: the parameter listener stores the target, the audio thread alone
+    // drives the smoother (0.1 s ramps).
+    juce::SmoothedValue<double> biasSmoother;
+    std::atomic<double> biasTarget { 0.0 };
+
+    LevelMeters levelMeters;
+
+    // The compressor key: the side chain (widened to the main input's channels)
+    // or a copy of the main input.
+    juce::AudioBuffer<double> keyBuffer;
 
     // Output stages (limiter mode 1 limiter, mode 2 clipper) and the hiss path.
     std::unique_ptr<DualStageLimiter> outputLimiter = std::make_unique<DualStageLimiter>();
@@ -217,6 +286,41 @@ private:
     // EXTRA entries from a ValueTree listener of the state tree (the framework
     // may call those while it holds its own tree lock).
     juce::CriticalSection stateLock;
+
+    //==========================================================================
+    // Parameter dispatch (ParameterDispatch.cpp). Changes may arrive on several
+    // threads at once, and a branch reads other mirrors to derive its settings, so
+    // branches never run concurrently: a caller leaves its value in an incoming
+    // slot and the one thread that holds the dispatch applies every waiting slot
+    // before it lets go. Nobody waits: a caller that finds the dispatch held
+    // returns at once, and the holder applies its value.
+    void applyParameter (Mirror target, float value);
+    void reapply (Mirror target);   // the newest value handed to parameterChanged, applied again
+    void rerun (Mirror target);
+    void applyAttack (float value);
+    void updateLatency();
+
+    // The newest value handed to parameterChanged per Mirror index (the mirrors'
+    // defaults until then).
+    std::array<std::atomic<float>, (size_t) Mirror::count> incomingValues {};
+    std::atomic<std::uint64_t> incomingMask { 0 };   // one bit per Mirror index with a value waiting
+    std::atomic<bool> dispatchHeld { false };
+
+    //==========================================================================
+    // Block processing (BlockProcessing.cpp). Audio thread.
+    template <typename Sample>
+    void runHostBlock (juce::AudioBuffer<Sample>& buffer, bool bypassed) noexcept;
+    void processHostBlock (juce::AudioBuffer<double>& buffer) noexcept;
+    void processInSubBlocks (juce::AudioBuffer<double>& buffer) noexcept;
+    void processSubBlock (juce::AudioBuffer<double>& buffer) noexcept;
+    void processCore (juce::AudioBuffer<double>& dry, juce::AudioBuffer<double>& key) noexcept;
+    void bypassHostBlock (juce::AudioBuffer<double>& buffer) noexcept;
+
+    // The signals that run beside the chain and are delayed as it is.
+    enum class ParallelPath { dry, bypassCopy, hostBypass };
+    void delayAsTheChain (juce::AudioBuffer<double>& buffer, ParallelPath path) noexcept;
+    void prepareBlockBuffers();
+    int mainInputChannels() const noexcept;
 
     juce::AudioProcessorValueTreeState::ParameterLayout createParameterLayout();
     void addFloatParameter (juce::AudioProcessorValueTreeState::ParameterLayout& layout,

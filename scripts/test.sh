@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
-# Set up, build everything and run every test.
+# Set up, build everything and run every test; then the tests that run threads
+# against each other again, built with ThreadSanitizer.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 build_dir="${Y52_BUILD_DIR:-$root/build}"
+tsan_dir="${Y52_TSAN_BUILD_DIR:-$root/build-tsan}"
 
 "$root/scripts/setup.sh"
 "$root/scripts/build.sh" Release
@@ -13,3 +15,11 @@ if [ -z "${DISPLAY:-}" ] && command -v xvfb-run >/dev/null 2>&1; then
 else
     ctest --output-on-failure --parallel "$(nproc)"
 fi
+
+# Parameter changes from several threads while blocks run, and host-thread state
+# calls beside the editor's: under ThreadSanitizer, any data race fails the run.
+cmake -S "$root" -B "$tsan_dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+      -DY52_SANITIZE_THREAD=ON -DY52_BUILD_BENCH=OFF
+cmake --build "$tsan_dir" --target y52tests --parallel "$(nproc)"
+TSAN_OPTIONS="halt_on_error=1 exitcode=66" "$tsan_dir/tests/y52tests" \
+    --gtest_filter='ProcessorConcurrency.*:StateExtraTest.HostThreadStateCallsAndMessageThreadEntriesDoNotRace'

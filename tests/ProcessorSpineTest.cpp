@@ -83,30 +83,3 @@ TEST (ProcessorSpine, EnableFlagsIgnoreCaseAndOnlyCoverSeven)
     for (const auto& flag : processor.parameterEnabled)
         EXPECT_EQ (flag.load(), 1);
 }
-
-template <typename Sample>
-static void expectPassThrough()
-{
-    PluginProcessor processor;
-    processor.setProcessingPrecision (std::is_same_v<Sample, double> ? juce::AudioProcessor::doublePrecision
-                                                                     : juce::AudioProcessor::singlePrecision);
-    processor.prepareToPlay (48000.0, 256);
-
-    juce::AudioBuffer<Sample> buffer (4, 256);
-    for (int ch = 0; ch < 4; ++ch)
-        for (int n = 0; n < 256; ++n)
-            buffer.setSample (ch, n, (Sample) std::sin (0.01 * n * (ch + 1)));
-    juce::AudioBuffer<Sample> input (buffer);
-
-    juce::MidiBuffer midi;
-    processor.processBlock (buffer, midi);
-    for (int ch = 0; ch < 2; ++ch)
-        for (int n = 0; n < 256; ++n)
-            ASSERT_EQ (buffer.getSample (ch, n), input.getSample (ch, n)) << "channel " << ch << " sample " << n;
-}
-
-TEST (ProcessorSpine, PassesTheMainInputThroughInBothPrecisions)
-{
-    expectPassThrough<float>();
-    expectPassThrough<double>();
-}

@@ -4,7 +4,7 @@
 //
 //   y52host [bundle.vst3] [--out out.wav] [--in in.wav] [--rate 48000]
 //           [--block 512] [--seconds 4] [--param "Name=text"]...
-//           [--save-state FILE] [--load-state FILE] [--double]
+//           [--save-state FILE] [--load-state FILE] [--double] [--measure-latency]
 
 #include <juce_audio_formats/juce_audio_formats.h>
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -24,6 +24,7 @@ struct Options
     int blockSize = 512;
     double seconds = 4.0;
     bool doublePrecision = false;
+    bool measureLatency = false;
     juce::StringPairArray parameterTexts; // parameter name -> text, applied in the order given
     juce::StringArray parameterOrder;
 };
@@ -32,7 +33,7 @@ void printUsage()
 {
     std::cout << "usage: y52host [bundle.vst3] [--out FILE.wav] [--in FILE.wav] [--rate HZ] [--block N]\n"
                  "               [--seconds S] [--param \"Name=text\"]... [--save-state FILE]\n"
-                 "               [--load-state FILE] [--double]\n";
+                 "               [--load-state FILE] [--double] [--measure-latency]\n";
 }
 
 bool parseArguments (const juce::StringArray& args, Options& options, juce::String& error)
@@ -59,6 +60,8 @@ bool parseArguments (const juce::StringArray& args, Options& options, juce::Stri
         }
         else if (arg == "--double")
             options.doublePrecision = true;
+        else if (arg == "--measure-latency")
+            options.measureLatency = true;
         else if (arg.startsWith ("--"))
         {
             if (! needValue (value))
@@ -273,6 +276,29 @@ void render (juce::AudioPluginInstance& plugin, const juce::AudioBuffer<float>& 
     }
 }
 
+/** The delay of a click through the plug-in (from a fresh prepare): the offset of
+    the largest output sample of the first channel from the click. */
+template <typename Sample>
+int measureClickDelay (juce::AudioPluginInstance& plugin, double sampleRate, int blockSize)
+{
+    const int length = (int) sampleRate;
+    const int clickAt = length / 2;
+    juce::AudioBuffer<float> click (2, length), response;
+    click.clear();
+    click.setSample (0, clickAt, 0.25f);
+    click.setSample (1, clickAt, 0.25f);
+
+    plugin.releaseResources();
+    plugin.prepareToPlay (sampleRate, blockSize);
+    render<Sample> (plugin, click, response, blockSize);
+
+    int largest = 0;
+    for (int n = 1; n < response.getNumSamples(); ++n)
+        if (std::abs (response.getSample (0, n)) > std::abs (response.getSample (0, largest)))
+            largest = n;
+    return largest - clickAt;
+}
+
 int run (const Options& options)
 {
     juce::AudioPluginFormatManager formatManager;
@@ -360,6 +386,13 @@ int run (const Options& options)
         render<double> (*plugin, input, output, options.blockSize);
     else
         render<float> (*plugin, input, output, options.blockSize);
+
+    if (options.measureLatency)
+    {
+        const int delay = useDouble ? measureClickDelay<double> (*plugin, sampleRate, options.blockSize)
+                                    : measureClickDelay<float> (*plugin, sampleRate, options.blockSize);
+        std::cout << "measured delay: " << delay << " samples\n";
+    }
     plugin->releaseResources();
 
     printLevels ("input: ", input);
