@@ -247,6 +247,7 @@ void SubProcessor::prepare (const juce::dsp::ProcessSpec& newSpec)
     prepareFilters();
 
     sidechainLimiter->prepare (spec);
+    keyLimiterReduction.store (0.0f, std::memory_order_relaxed);
     prepareTransformers();
 
     inGain->jumpTo (1.0);
@@ -381,7 +382,10 @@ void SubProcessor::processPiece (juce::AudioBuffer<double>& io, const juce::Audi
     filterSidechain (k);
 
     if (scLimiterEnabled.load() != 0 && params[dynamics].load() < 0.0f)
+    {
         sidechainLimiter->process (juce::dsp::AudioBlock<double> (k));
+        keyLimiterReduction.store ((float) sidechainLimiter->getGainReductionDb(), std::memory_order_relaxed);
+    }
 
     keyPeak->process (k);
     runCompressor (io, k);

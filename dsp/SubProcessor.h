@@ -74,6 +74,10 @@ public:
     double getGrRight() const noexcept { return grRight.get(); }
     double getGrLinked() const noexcept { return grLinked.get(); }
 
+    /** The key limiter's reduction in dB (both stages' meters added) as of its last
+        block; it keeps that value while the limiter does not run. Any thread. */
+    float getKeyLimiterReduction() const noexcept { return keyLimiterReduction.load (std::memory_order_relaxed); }
+
     /** The channel count of the last prepare (or of setPosition before it). Any thread. */
     int getNumChannels() const noexcept { return numChannels.load (std::memory_order_relaxed); }
     int getPosition() const noexcept { return position; }
@@ -139,6 +143,7 @@ private:
 
     std::unique_ptr<CompressorStage> compressor;
     std::unique_ptr<DualStageLimiter> sidechainLimiter;
+    std::atomic<float> keyLimiterReduction { 0.0f }; // dB, published for the editor's limiter LED
     juce::AudioBuffer<double> keyBuffer, bandBuffer1, bandBuffer2;   // prepared channels x block size
     SaturationPair colourPair;
     SaturationQuad colourQuad;

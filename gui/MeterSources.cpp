@@ -1,7 +1,8 @@
 #include "MeterSources.h"
 
-#include "LevelMeters.h"
 #include "PluginProcessor.h"
+
+#include <cmath>
 
 namespace
 {
@@ -20,9 +21,15 @@ float channelOf (const SubProcessor& sub, int channel)
 }
 } // namespace
 
-float MeterSources::heldLevel (PluginProcessor&, Meter) { return LevelMeters::meterFloorDb; }
+float MeterSources::heldLevel (PluginProcessor& p, Meter meter)
+{
+    const float left = p.getHeldLevel (meter, 0);
+    if (p.processSpec.numChannels < 2)
+        return left;
+    return (left + p.getHeldLevel (meter, 1)) * 0.5f;
+}
 
-float MeterSources::rampLevel (PluginProcessor&, Meter) { return LevelMeters::meterFloorDb; }
+float MeterSources::rampLevel (PluginProcessor& p, Meter meter) { return (float) p.getRampLevel (meter); }
 
 float MeterSources::channelGainReduction (PluginProcessor& p, int channel, bool overDriveOn)
 {
@@ -36,4 +43,8 @@ float MeterSources::compressorGainReduction (PluginProcessor& p, bool overDriveO
 
 float MeterSources::outputGainReduction (PluginProcessor& p) { return (float) p.getOutputGainReduction(); }
 
-float MeterSources::sideChainLimiterReduction (PluginProcessor&, bool) { return 0.0f; }
+float MeterSources::sideChainLimiterReduction (PluginProcessor& p, bool overDriveOn)
+{
+    return std::abs (p.processor1.getKeyLimiterReduction()
+                     + (overDriveOn ? p.processor2.getKeyLimiterReduction() : 0.0f));
+}

@@ -77,3 +77,37 @@ TEST (GuiMeterSources, TheViewsMetersShowTheReductionsAndNoneWhileBypassed)
     EXPECT_FLOAT_EQ (view.ioMeter.getGainReduction1Hold(), 0.0f);
     EXPECT_FLOAT_EQ (view.ioMeter.getGainReduction2Hold(), 0.0f);
 }
+
+TEST (GuiMeterSources, LevelsAndTheKeyLimiterComeFromTheProcessor)
+{
+    ScopedTestHome home;
+    PluginProcessor p;
+    p.prepareToPlay (48000.0, 512);
+    p.apvts.getParameter (ids::dynamics)->setValueNotifyingHost (1.0f); // key limiter at -20 dB
+
+    juce::AudioBuffer<double> block (4, 512);
+    juce::MidiBuffer midi;
+    for (int i = 0; i < 20; ++i)
+    {
+        for (int ch = 0; ch < 4; ++ch)
+            for (int n = 0; n < 512; ++n)
+                block.setSample (ch, n, n % 2 == 0 ? 0.5 : -0.5);
+        p.processBlock (block, midi);
+        if (i == 10) // the held levels start from the 0 dB history a prepare leaves
+        {
+            MeterSources::heldLevel (p, MeterSources::inputMeter);
+            MeterSources::heldLevel (p, MeterSources::outputMeter);
+        }
+    }
+    p.timerCallback (PluginProcessor::TimerId::meterDecayA);
+
+    EXPECT_NEAR (MeterSources::heldLevel (p, MeterSources::inputMeter), -6.02f, 0.05f);
+    EXPECT_NEAR (MeterSources::rampLevel (p, MeterSources::inputMeter), -6.02f, 0.05f);
+    EXPECT_GT (MeterSources::heldLevel (p, MeterSources::outputMeter), -60.0f);
+
+    const float keyLimiter = p.processor1.getKeyLimiterReduction();
+    EXPECT_GT (keyLimiter, 1.0f);
+    EXPECT_FLOAT_EQ (MeterSources::sideChainLimiterReduction (p, false), keyLimiter);
+    EXPECT_FLOAT_EQ (MeterSources::sideChainLimiterReduction (p, true),
+                     keyLimiter + p.processor2.getKeyLimiterReduction());
+}
