@@ -25,6 +25,7 @@ struct Options
     double seconds = 4.0;
     bool doublePrecision = false;
     bool measureLatency = false;
+    double showEditorSeconds = 0.0; // > 0: open the editor in a window for this long
     juce::StringPairArray parameterTexts; // parameter name -> text, applied in the order given
     juce::StringArray parameterOrder;
 };
@@ -33,7 +34,8 @@ void printUsage()
 {
     std::cout << "usage: y52host [bundle.vst3] [--out FILE.wav] [--in FILE.wav] [--rate HZ] [--block N]\n"
                  "               [--seconds S] [--param \"Name=text\"]... [--save-state FILE]\n"
-                 "               [--load-state FILE] [--double] [--measure-latency]\n";
+                 "               [--load-state FILE] [--double] [--measure-latency]\n"
+                 "               [--show-editor SECONDS]\n";
 }
 
 bool parseArguments (const juce::StringArray& args, Options& options, juce::String& error)
@@ -79,6 +81,8 @@ bool parseArguments (const juce::StringArray& args, Options& options, juce::Stri
                 options.sampleRate = value.getDoubleValue();
             else if (arg == "--block")
                 options.blockSize = value.getIntValue();
+            else if (arg == "--show-editor")
+                options.showEditorSeconds = value.getDoubleValue();
             else if (arg == "--seconds")
                 options.seconds = value.getDoubleValue();
             else if (arg == "--param")
@@ -299,6 +303,44 @@ int measureClickDelay (juce::AudioPluginInstance& plugin, double sampleRate, int
     return largest - clickAt;
 }
 
+/** A bare X server (Xvfb without a window manager) lacks atoms that window
+    set-up asks for; Xlib's default handler would end the process on the
+    harmless errors that follow. The handler is set through the libX11 that the
+    framework has loaded. */
+void tolerateXErrors()
+{
+    using Handler = int (*) (void*, void*);
+    using SetHandler = Handler (*) (Handler);
+    static juce::DynamicLibrary x11;
+    if (x11.open ("libX11.so.6"))
+        if (auto set = reinterpret_cast<SetHandler> (x11.getFunction ("XSetErrorHandler")))
+            set ([] (void*, void*) { return 0; });
+}
+
+/** Opens the plug-in's editor in a desktop window for a while (for a look, or a
+    screenshot with `import -window root`), then closes it. Needs a display. */
+void showEditor (juce::AudioPluginInstance& plugin, double seconds)
+{
+    tolerateXErrors();
+    auto* editor = plugin.createEditorIfNeeded();
+    if (editor == nullptr)
+    {
+        std::cerr << "warning: the plug-in has no editor\n";
+        return;
+    }
+
+    juce::DocumentWindow window (plugin.getName(), juce::Colours::black, 0, true);
+    window.setUsingNativeTitleBar (true);
+    window.setContentNonOwned (editor, true);
+    window.setTopLeftPosition (0, 0);
+    window.setVisible (true);
+    std::cout << "editor open: " << editor->getWidth() << " x " << editor->getHeight() << "\n";
+    juce::MessageManager::getInstance()->runDispatchLoopUntil ((int) (seconds * 1000.0));
+
+    window.clearContentComponent();
+    delete editor;
+}
+
 int run (const Options& options)
 {
     juce::AudioPluginFormatManager formatManager;
@@ -416,6 +458,9 @@ int run (const Options& options)
         }
         std::cout << "saved state (" << state.getSize() << " bytes) to " << options.saveState.getFullPathName() << "\n";
     }
+
+    if (options.showEditorSeconds > 0.0)
+        showEditor (*plugin, options.showEditorSeconds);
 
     plugin.reset();
     juce::MessageManager::getInstance()->runDispatchLoopUntil (50);
