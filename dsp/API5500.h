@@ -17,7 +17,7 @@ public:
     explicit API5500 (const juce::String& filterName);
     ~API5500() override;
 
-    /** Sizes the per-channel states to the spec's channel count, zeroes them and
+    /** Sizes the per-channel states to the process spec's channel count, zeroes them and
         recomputes the coefficients. */
     void prepare (const juce::dsp::ProcessSpec& spec);
 

@@ -29,7 +29,7 @@ public:
 
     OversamplerBank();
 
-    /** For the spec's maximum block size; every block length up to it then runs
+    /** For the process spec's maximum block size; every block length up to it then runs
         without any further preparation. */
     void prepare (const juce::dsp::ProcessSpec& newSpec);
 

@@ -25,7 +25,7 @@ public:
 
     explicit StereoBiquad (std::uint32_t filterType) noexcept : type (filterType) {}
 
-    /** Stores the spec, prepares both sections, designs, then clears the states:
+    /** Stores the process spec, prepares both sections, designs, then clears the states:
         after every prepare each section glides from pass-through to its design. */
     void prepare (const juce::dsp::ProcessSpec& spec) noexcept;
 

@@ -58,7 +58,7 @@ public:
     void setParameter (int index, float value) noexcept;
     float getParameter (int index) const noexcept;
 
-    /** Prepares every stage for the spec and sets the fixed filter and transformer
+    /** Prepares every stage for the process spec and sets the fixed filter and transformer
         settings; the owner re-applies every parameter afterwards. Allocates. */
     void prepare (const juce::dsp::ProcessSpec& newSpec);
 

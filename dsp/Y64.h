@@ -39,7 +39,7 @@ public:
     void setParameter (int index, float value) noexcept;
     float getParameter (int index) const noexcept;
 
-    /** The filters for the spec (band-limiting filters at Q 0.707) and both detectors
+    /** The filters for the process spec (band-limiting filters at Q 0.707) and both detectors
         for its rate, their envelopes cleared. */
     void prepare (const juce::dsp::ProcessSpec& newSpec);
 

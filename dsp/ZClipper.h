@@ -26,7 +26,7 @@ public:
 
     ZClipper();
 
-    /** Clears the meter and the hold; sizes the meter ramp and the hold for the spec's rate. */
+    /** Clears the meter and the hold; sizes the meter ramp and the hold for the process spec's rate. */
     void prepare (const juce::dsp::ProcessSpec& spec);
 
     /** Clip level in dB; at or below -100 dB everything is clamped to 0. Any thread. */

@@ -139,7 +139,7 @@ public:
         buffer; stereo preparations only. */
     void addHiss (juce::AudioBuffer<double>& buffer) noexcept;
 
-    /** Prepares the hiss path for the spec. Allocates. */
+    /** Prepares the hiss path for the process spec. Allocates. */
     void prepareOutputStages (const juce::dsp::ProcessSpec& spec);
 
     /** Prepares the limiter (threshold from its mirror, release 10), the output
@@ -165,7 +165,7 @@ public:
     /** The level ramps back to the floor, with a 4 s fall at the prepared rate. */
     void resetMeterSmoothers();
 
-    /** Number of blocks the held levels average, from the spec's maximum block size. */
+    /** Number of blocks the held levels average, from the process spec's maximum block size. */
     void prepareMeters (const juce::dsp::ProcessSpec& spec);
 
     /** Highest averaged block level (dB, floor -60) since the previous reading of
