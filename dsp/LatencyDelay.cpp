@@ -1,5 +1,7 @@
 #include "LatencyDelay.h"
 
+#include "RingCopy.h"
+
 LatencyDelay::LatencyDelay (int capacity)
     : size (juce::jmax (minimumSize, capacity + 1))
 {
@@ -27,8 +29,8 @@ void LatencyDelay::setDelay (double samples, int channel) noexcept
 
 void LatencyDelay::reset() noexcept
 {
-    for (int c = 0; c < numDelayedChannels; ++c)
-        writePos[c] = readPos[c] = 0;
+    for (auto& w : writePos)
+        w = 0;
     ring.clear();
 }
 
@@ -36,7 +38,7 @@ void LatencyDelay::process (juce::AudioBuffer<double>& buffer) noexcept
 {
     const int channels = juce::jmin (numDelayedChannels, buffer.getNumChannels(), ring.getNumChannels());
     const int n = buffer.getNumSamples();
-    const int ringSize = size.load();
+    const int ringSize = juce::jmin (size.load(), ring.getNumSamples());
 
     for (int c = 0; c < channels; ++c)
     {
@@ -44,24 +46,27 @@ void LatencyDelay::process (juce::AudioBuffer<double>& buffer) noexcept
         const int delay = juce::jlimit (0, ringSize - 1, (int) (c == 0 ? delayLeft : delayRight).load());
         double* data = buffer.getWritePointer (c);
         double* line = ring.getWritePointer (c);
-        int w = writePos[c];
-        int r = readPos[c];
+        int w = juce::jlimit (0, ringSize - 1, writePos[c]);
 
-        // Both positions move backwards, so the sample `delay` places after the
-        // read position is the one written `delay` samples ago.
-        for (int i = 0; i < n; ++i)
+        // Each piece goes into the ring first and then comes out `delay` samples
+        // earlier. A piece is short enough that writing it never overwrites a
+        // sample it still reads.
+        const int pieceLength = ringSize - delay;
+        for (int start = 0; start < n; start += pieceLength)
         {
-            line[w] = data[i];
-            w = w == 0 ? ringSize - 1 : w - 1;
+            const int length = juce::jmin (pieceLength, n - start);
+            writeRing (line, ringSize, w, data + start, length);
 
-            int index = r + delay;
-            if (index >= ringSize)
-                index -= ringSize;
-            data[i] = line[index];
-            r = r == 0 ? ringSize - 1 : r - 1;
+            int from = w - delay;
+            if (from < 0)
+                from += ringSize;
+            readRing (line, ringSize, from, data + start, length);
+
+            w += length;
+            if (w >= ringSize)
+                w -= ringSize;
         }
 
         writePos[c] = w;
-        readPos[c] = r;
     }
 }

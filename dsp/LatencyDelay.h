@@ -34,7 +34,6 @@ private:
     double sampleRate = 44100.0;
     juce::AudioBuffer<double> ring;
     std::atomic<int> size;      // samples per channel; read by setDelay on any thread
-    int writePos[numDelayedChannels] {};
-    int readPos[numDelayedChannels] {};
+    int writePos[numDelayedChannels] {};   // where the next sample goes; the ring runs forwards
     std::atomic<double> delayLeft { 0.0 }, delayRight { 0.0 };
 };

@@ -1,5 +1,7 @@
 #include "LookAheadDelay.h"
 
+#include "RingCopy.h"
+
 #include <algorithm>
 
 void LookAheadDelay::prepare (const juce::dsp::ProcessSpec& newSpec, float delaySeconds)
@@ -50,13 +52,8 @@ void LookAheadDelay::processPiece (const juce::dsp::AudioBlock<double>& piece, i
         auto* io = piece.getChannelPointer (static_cast<size_t> (c));
         auto* store = ring.getWritePointer (c);
 
-        const int firstWrite = std::min (n, size - writePos);
-        std::copy (io, io + firstWrite, store + writePos);
-        std::copy (io + firstWrite, io + n, store);
-
-        const int firstRead = std::min (n, size - readPos);
-        std::copy (store + readPos, store + readPos + firstRead, io);
-        std::copy (store, store + (n - firstRead), io + firstRead);
+        writeRing (store, size, writePos, io, n);
+        readRing (store, size, readPos, io, n);
     }
 
     writePos = (writePos + n) % size;
