@@ -208,6 +208,98 @@ void SmoothedIIR::processPair (SmoothedIIR& first, double* a, SmoothedIIR& secon
     second.flushState();
 }
 
+namespace
+{
+// A left and a right value side by side: both channels' arithmetic in one
+// instruction each, with exactly the operations of one channel alone.
+using Pair = double __attribute__ ((vector_size (16)));
+} // namespace
+
+template <int Count, bool Parallel>
+void SmoothedIIR::runSettled (SmoothedIIR* const* lefts, SmoothedIIR* const* rights, double* a, double* b,
+                              int n) noexcept
+{
+    constexpr auto size = static_cast<size_t> (Count);
+    Pair c0[size], c1[size], c2[size], d1[size], d2[size], s0[size], s1[size];
+    for (int k = 0; k < Count; ++k)
+    {
+        const auto& l = *lefts[k];
+        const auto& r = *rights[k];
+        c0[k] = Pair { l.coefficients[0], r.coefficients[0] };
+        c1[k] = Pair { l.coefficients[1], r.coefficients[1] };
+        c2[k] = Pair { l.coefficients[2], r.coefficients[2] };
+        d1[k] = Pair { l.coefficients[3], r.coefficients[3] };
+        d2[k] = Pair { l.coefficients[4], r.coefficients[4] };
+        s0[k] = Pair { l.state[0], r.state[0] };
+        s1[k] = Pair { l.state[1], r.state[1] };
+    }
+
+    // Each section's recurrence runs on its own, so the sections of one sample
+    // overlap in time instead of waiting for each other block by block.
+    for (int i = 0; i < n; ++i)
+    {
+        const Pair input { a[i], b[i] };
+        Pair x = input, sum = input;
+        for (int k = 0; k < Count; ++k)
+        {
+            const Pair y = x * c0[k] + s0[k];
+            s0[k] = x * c1[k] - y * d1[k] + s1[k];
+            s1[k] = x * c2[k] - y * d2[k];
+            if constexpr (Parallel)
+                sum = sum + y;
+            else
+                x = y;
+        }
+        const Pair out = Parallel ? sum : x;
+        a[i] = out[0];
+        b[i] = out[1];
+    }
+
+    for (int k = 0; k < Count; ++k)
+    {
+        lefts[k]->state[0] = s0[k][0];
+        lefts[k]->state[1] = s1[k][0];
+        rights[k]->state[0] = s0[k][1];
+        rights[k]->state[1] = s1[k][1];
+        lefts[k]->flushState();
+        rights[k]->flushState();
+    }
+}
+
+template <bool Parallel>
+bool SmoothedIIR::processSettled (SmoothedIIR* const* lefts, SmoothedIIR* const* rights, int count, double* a,
+                                  double* b, int n) noexcept
+{
+    if (a == nullptr || b == nullptr || n <= 0 || count < 1 || count > maxCascade)
+        return false;
+
+    for (int k = 0; k < count; ++k)
+        for (const SmoothedIIR* section : { lefts[k], rights[k] })
+            if (section->order != 2 || section->getOrder() != 2 || section->bypass || ! section->isSettled<2>())
+                return false;
+
+    switch (count)
+    {
+        case 1: runSettled<1, Parallel> (lefts, rights, a, b, n); break;
+        case 2: runSettled<2, Parallel> (lefts, rights, a, b, n); break;
+        case 3: runSettled<3, Parallel> (lefts, rights, a, b, n); break;
+        default: runSettled<4, Parallel> (lefts, rights, a, b, n); break;
+    }
+    return true;
+}
+
+bool SmoothedIIR::processSettledCascade (SmoothedIIR* const* lefts, SmoothedIIR* const* rights, int count,
+                                         double* a, double* b, int n) noexcept
+{
+    return processSettled<false> (lefts, rights, count, a, b, n);
+}
+
+bool SmoothedIIR::addSettledParallel (SmoothedIIR* const* lefts, SmoothedIIR* const* rights, int count,
+                                      double* a, double* b, int n) noexcept
+{
+    return processSettled<true> (lefts, rights, count, a, b, n);
+}
+
 void SmoothedIIR::flushState() noexcept
 {
     // A NaN or infinite input would otherwise stay in the state for good.

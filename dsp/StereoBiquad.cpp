@@ -126,3 +126,54 @@ void StereoBiquad::processBlock (juce::dsp::AudioBlock<double>& block) noexcept
                      channels > 1 ? block.getChannelPointer (1) : nullptr,
                      (int) block.getNumSamples());
 }
+
+void StereoBiquad::processCascade (StereoBiquad* const* stages, int count, juce::AudioBuffer<double>& buffer) noexcept
+{
+    if (count <= 0)
+        return;
+
+    // A bypassed stage does nothing, so the cascade is the others in their order.
+    if (buffer.getNumChannels() >= 2 && count <= SmoothedIIR::maxCascade)
+    {
+        SmoothedIIR* lefts[SmoothedIIR::maxCascade];
+        SmoothedIIR* rights[SmoothedIIR::maxCascade];
+        int active = 0;
+        for (int k = 0; k < count; ++k)
+        {
+            if (! stages[k]->bypass)
+            {
+                lefts[active] = &stages[k]->left;
+                rights[active] = &stages[k]->right;
+                ++active;
+            }
+        }
+
+        if (active == 0)
+            return;
+        if (SmoothedIIR::processSettledCascade (lefts, rights, active, buffer.getWritePointer (0),
+                                                buffer.getWritePointer (1), buffer.getNumSamples()))
+            return;
+    }
+
+    for (int k = 0; k < count; ++k)
+        stages[k]->process (buffer);
+}
+
+bool StereoBiquad::addParallel (StereoBiquad* const* bands, int count, juce::AudioBuffer<double>& buffer) noexcept
+{
+    if (buffer.getNumChannels() != 2 || count <= 0 || count > SmoothedIIR::maxCascade)
+        return false;
+
+    SmoothedIIR* lefts[SmoothedIIR::maxCascade];
+    SmoothedIIR* rights[SmoothedIIR::maxCascade];
+    for (int k = 0; k < count; ++k)
+    {
+        if (bands[k]->bypass)
+            return false;
+        lefts[k] = &bands[k]->left;
+        rights[k] = &bands[k]->right;
+    }
+
+    return SmoothedIIR::addSettledParallel (lefts, rights, count, buffer.getWritePointer (0), buffer.getWritePointer (1),
+                                            buffer.getNumSamples());
+}

@@ -43,6 +43,16 @@ public:
     void process (juce::AudioBuffer<double>& buffer) noexcept;
     void processBlock (juce::dsp::AudioBlock<double>& block) noexcept;
 
+    /** The same as stages[k]->process (buffer) for k = 0 ... count - 1, as one pass
+        over the block while every stage's sections are settled on their designs. */
+    static void processCascade (StereoBiquad* const* stages, int count, juce::AudioBuffer<double>& buffer) noexcept;
+
+    /** Adds each band's output on the buffer to the buffer, in the bands' order, in
+        one pass over a stereo block while every band is settled and none is
+        bypassed: the same as filtering a copy per band and adding the copies in
+        turn. Otherwise it leaves the buffer and returns false. */
+    static bool addParallel (StereoBiquad* const* bands, int count, juce::AudioBuffer<double>& buffer) noexcept;
+
     /** The six coefficients {b0, b1, b2, a0, a1, a2} of a design, before the
         normalisation by a0; false for a type outside the table. */
     static bool design (std::uint32_t filterType, double sampleRate, double frequencyHz, double q,

@@ -119,8 +119,8 @@ void Y64::process (juce::AudioBuffer<double>& io, juce::AudioBuffer<double>& key
     applyPendingSettings();
 
     peak.process (io);
-    lowPass.process (key);
-    highPass.process (key);
+    StereoBiquad* const keyFilters[] { &lowPass, &highPass };
+    StereoBiquad::processCascade (keyFilters, 2, key);
 
     // The detectors only measure, and only the gain of a block's last sample moves
     // the band: the envelope follows every sample, the curve runs once per block.

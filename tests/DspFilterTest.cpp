@@ -223,6 +223,91 @@ TEST (StereoBiquad, BlockAndBufferPathsAgree)
 }
 
 //==============================================================================
+TEST (StereoBiquad, OnePassFormsEqualTheStagesOneByOneBitForBit)
+{
+    // Three stages per set; one set runs in the one-pass form, the other stage by
+    // stage: in a cascade, or in parallel on copies that are added in turn.
+    struct Stage { std::uint32_t type; float gain, q, leftHz, rightHz; };
+    const Stage stages[] { { StereoBiquad::highShelf, 2.0f, 0.8f, 3000.0f, 3500.0f },
+                           { StereoBiquad::peak, 0.5f, 1.7f, 900.0f, 1100.0f },
+                           { StereoBiquad::lowShelf, 1.5f, 0.6f, 200.0f, 250.0f } };
+
+    for (const bool parallel : { false, true })
+        for (const auto& lengths : std::vector<std::vector<int>> { { 512 }, { 1, 7, 300, 64 } })
+        {
+            SCOPED_TRACE (parallel ? "parallel" : "cascade");
+            std::vector<std::unique_ptr<StereoBiquad>> onePass, single;
+            for (auto* set : { &onePass, &single })
+                for (const auto& st : stages)
+                {
+                    auto f = std::make_unique<StereoBiquad> (st.type);
+                    f->gain[0] = f->gain[1] = st.gain;
+                    f->q[0] = f->q[1] = st.q;
+                    f->setFrequency (st.leftHz, st.rightHz);
+                    f->prepare (stereoSpec);
+                    set->push_back (std::move (f));
+                }
+            StereoBiquad* const fused[] { onePass[0].get(), onePass[1].get(), onePass[2].get() };
+
+            const auto oneByOne = [parallel] (std::vector<std::unique_ptr<StereoBiquad>>& set,
+                                              juce::AudioBuffer<double>& piece) {
+                if (! parallel)
+                {
+                    for (auto& f : set)
+                        f->process (piece);
+                    return;
+                }
+                // Owned copies: a copy of a buffer that refers to other memory refers to it too.
+                juce::AudioBuffer<double> input, band;
+                input.makeCopyOf (piece);
+                for (auto& f : set)
+                {
+                    band.makeCopyOf (input);
+                    f->process (band);
+                    for (int c = 0; c < 2; ++c)
+                        piece.addFrom (c, 0, band, c, 0, piece.getNumSamples());
+                }
+            };
+
+            juce::Random random (3);
+            const auto run = [&] (int n) {
+                juce::AudioBuffer<double> x (2, n);
+                for (int c = 0; c < 2; ++c)
+                    for (int i = 0; i < n; ++i)
+                        x.setSample (c, i, random.nextDouble() - 0.5);
+                auto y = x;
+                dsptest::inPieces (x, lengths, [&] (juce::AudioBuffer<double>& piece) {
+                    if (! parallel)
+                        StereoBiquad::processCascade (fused, 3, piece);
+                    else if (! StereoBiquad::addParallel (fused, 3, piece))
+                        oneByOne (onePass, piece);   // stands in for its owner's own path
+                });
+                dsptest::inPieces (y, lengths, [&] (juce::AudioBuffer<double>& piece) { oneByOne (single, piece); });
+                dsptest::expectSameSamples (x, y);
+            };
+
+            // Gliding after prepare, then settled; a bypassed middle stage; a
+            // redesign that glides again.
+            run (settle);
+            run (4096);
+            onePass[1]->setBypass (true);
+            single[1]->setBypass (true);
+            run (2000);
+            onePass[1]->setBypass (false);
+            single[1]->setBypass (false);
+            for (auto* set : { &onePass, &single })
+            {
+                (*set)[2]->gain[1] = 0.25f;
+                (*set)[2]->updateCoefficients();
+            }
+            run (settle);
+
+            for (size_t k = 0; k < onePass.size(); ++k)
+                for (auto section : { &StereoBiquad::left, &StereoBiquad::right })
+                    EXPECT_EQ (((*onePass[k]).*section).state, ((*single[k]).*section).state) << "stage " << k;
+        }
+}
+
 namespace
 {
 struct TransformerFilter
