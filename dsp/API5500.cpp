@@ -124,12 +124,85 @@ void API5500<SampleType>::processBuffer (juce::AudioBuffer<SampleType>& buffer) 
         }
     }
 
-    // Tiny states become 0 (no denormals), and so do states that a NaN or an
-    // infinite input left, which would otherwise stay for good.
+    flushStates();
+}
+
+template <typename SampleType>
+void API5500<SampleType>::flushStates() noexcept
+{
+    // States that a NaN or an infinite input left would otherwise stay for good.
     for (auto* states : { &s1, &s2 })
         for (auto& s : *states)
             if (! std::isfinite ((double) s) || std::abs ((double) s) <= stateFlushLevel)
                 s = SampleType (0);
+}
+
+template <typename SampleType>
+template <int FirstMode, int SecondMode>
+void API5500<SampleType>::runCascade (API5500& first, API5500& second, SampleType* left, SampleType* right,
+                                      int n) noexcept
+{
+    const Coefficients c1 = first.coefficientsFor (first.gain.load (std::memory_order_relaxed));
+    const Coefficients c2 = second.coefficientsFor (second.gain.load (std::memory_order_relaxed));
+    SampleType a0 = first.s1[0], b0 = first.s2[0], a1 = first.s1[1], b1 = first.s2[1];
+    SampleType p0 = second.s1[0], q0 = second.s2[0], p1 = second.s1[1], q1 = second.s2[1];
+
+    for (int i = 0; i < n; ++i)
+    {
+        left[i] = step (SecondMode, step (FirstMode, left[i], a0, b0, c1), p0, q0, c2);
+        right[i] = step (SecondMode, step (FirstMode, right[i], a1, b1, c1), p1, q1, c2);
+    }
+
+    first.s1[0] = a0;
+    first.s2[0] = b0;
+    first.s1[1] = a1;
+    first.s2[1] = b1;
+    second.s1[0] = p0;
+    second.s2[0] = q0;
+    second.s1[1] = p1;
+    second.s2[1] = q1;
+}
+
+namespace
+{
+/** Calls run with the mode 0 ... 5 as a compile-time constant; modes above 5 run as 5. */
+template <typename Run>
+void withMode (int mode, Run&& run)
+{
+    switch (mode)
+    {
+        case 0:  run (std::integral_constant<int, 0>()); break;
+        case 1:  run (std::integral_constant<int, 1>()); break;
+        case 2:  run (std::integral_constant<int, 2>()); break;
+        case 3:  run (std::integral_constant<int, 3>()); break;
+        case 4:  run (std::integral_constant<int, 4>()); break;
+        default: run (std::integral_constant<int, 5>()); break;
+    }
+}
+} // namespace
+
+template <typename SampleType>
+void API5500<SampleType>::processCascade (API5500& first, API5500& second,
+                                          juce::AudioBuffer<SampleType>& buffer) noexcept
+{
+    if (buffer.getNumChannels() != 2 || first.s1.size() != 2 || second.s1.size() != 2)
+    {
+        first.processBuffer (buffer);
+        second.processBuffer (buffer);
+        return;
+    }
+
+    auto* left = buffer.getWritePointer (0);
+    auto* right = buffer.getWritePointer (1);
+    const int n = buffer.getNumSamples();
+    withMode (first.mode, [&] (auto firstMode) {
+        withMode (second.mode, [&] (auto secondMode) {
+            runCascade<decltype (firstMode)::value, decltype (secondMode)::value> (first, second, left, right, n);
+        });
+    });
+
+    first.flushStates();
+    second.flushStates();
 }
 
 template <typename SampleType>

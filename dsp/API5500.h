@@ -33,6 +33,11 @@ public:
     /** Every channel in order, then tiny states flushed to zero. */
     void processBuffer (juce::AudioBuffer<SampleType>& buffer) noexcept;
 
+    /** first.processBuffer (buffer), then second.processBuffer (buffer): on a stereo
+        buffer with both filters prepared for two channels, in one pass in which
+        the four recurrences overlap in time. */
+    static void processCascade (API5500& first, API5500& second, juce::AudioBuffer<SampleType>& buffer) noexcept;
+
     /** Message thread: a new gain of (1 + up to tolerance %) times the base gain. */
     void timerCallback (int timerID) override;
 
@@ -71,6 +76,12 @@ private:
     template <int Mode>
     static void runChannels (SampleType* left, SampleType* right, int n, SampleType* z1, SampleType* z2,
                              const Coefficients& c) noexcept;
+
+    template <int FirstMode, int SecondMode>
+    static void runCascade (API5500& first, API5500& second, SampleType* left, SampleType* right, int n) noexcept;
+
+    /** Tiny states become 0 (no denormals), and so do non-finite ones. */
+    void flushStates() noexcept;
 
     /** One step of the filter on integrator states z1, z2 and the output of `outputMode`. */
     static SampleType step (int outputMode, SampleType x, SampleType& z1, SampleType& z2, const Coefficients& c) noexcept

@@ -351,8 +351,7 @@ void SubProcessor::processPiece (juce::AudioBuffer<double>& io, const juce::Audi
 
     if (params[sub].load() == 0.0f)
     {
-        txtr.processBuffer (io);
-        txhp.processBuffer (io);
+        API5500<double>::processCascade (txtr, txhp, io);
     }
 
     const bool soulOn = isOn (params[soul].load());

@@ -391,3 +391,37 @@ TEST (API5500, TimerRerollsTheGainWithinTheTolerance)
     EXPECT_EQ (t.filter.s1[0], 0.0);
     EXPECT_EQ (t.filter.s2[1], 0.0);
 }
+
+TEST (API5500, CascadeEqualsTheTwoFiltersInTurnBitForBit)
+{
+    // Every pair of modes, with a negative second gain for mode 5's other branch.
+    for (int firstMode = 0; firstMode < 6; ++firstMode)
+        for (int secondMode = 0; secondMode < 6; ++secondMode)
+        {
+            SCOPED_TRACE (juce::String (firstMode) + " then " + juce::String (secondMode));
+            TransformerFilter a1 (firstMode, 18.0, 1.41), a2 (secondMode, 23.0, 0.575);
+            TransformerFilter b1 (firstMode, 18.0, 1.41), b2 (secondMode, 23.0, 0.575);
+            for (auto* f : { &a1, &b1 })
+                f->filter.gain = 1.377;
+            for (auto* f : { &a2, &b2 })
+                f->filter.gain = secondMode == 5 ? -0.8 : 0.9;
+
+            juce::Random random (11);
+            juce::AudioBuffer<double> x (2, 3000);
+            for (int c = 0; c < 2; ++c)
+                for (int i = 0; i < x.getNumSamples(); ++i)
+                    x.setSample (c, i, random.nextDouble() - 0.5);
+            auto y = x;
+
+            dsptest::inPieces (x, { 512, 7 }, [&] (juce::AudioBuffer<double>& piece) {
+                API5500<double>::processCascade (a1.filter, a2.filter, piece);
+            });
+            dsptest::inPieces (y, { 512, 7 }, [&] (juce::AudioBuffer<double>& piece) {
+                b1.filter.processBuffer (piece);
+                b2.filter.processBuffer (piece);
+            });
+            dsptest::expectSameSamples (x, y);
+            EXPECT_EQ (a1.filter.s1, b1.filter.s1);
+            EXPECT_EQ (a2.filter.s2, b2.filter.s2);
+        }
+}
