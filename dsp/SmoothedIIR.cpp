@@ -1,6 +1,9 @@
 #include "SmoothedIIR.h"
 
 #include <cmath>
+#include <cstdint>
+#include <limits>
+#include <type_traits>
 
 namespace
 {
@@ -213,23 +216,33 @@ namespace
 // A left and a right value side by side: both channels' arithmetic in one
 // instruction each, with exactly the operations of one channel alone.
 using Pair = double __attribute__ ((vector_size (16)));
+using Bits = std::int64_t __attribute__ ((vector_size (16)));
 } // namespace
 
-template <int Count, bool Parallel>
-void SmoothedIIR::runSettled (SmoothedIIR* const* lefts, SmoothedIIR* const* rights, double* a, double* b,
-                              int n) noexcept
+template <int Count, bool Parallel, bool Glide>
+void SmoothedIIR::runSections (SmoothedIIR* const* lefts, SmoothedIIR* const* rights, double* a, double* b,
+                               int n) noexcept
 {
+    // Second-order sections: b0, b1, b2, a1, a2, and the smoother of each.
+    constexpr int roles = 5;
+    constexpr Role roleOf[roles] { b0, b1, b2, a1, a2 };
     constexpr auto size = static_cast<size_t> (Count);
-    Pair c0[size], c1[size], c2[size], d1[size], d2[size], s0[size], s1[size];
-    for (int k = 0; k < Count; ++k)
+
+    Pair target[size][roles], value[size][roles], rate[size][roles], snap[size][roles];
+    Pair s0[size], s1[size];
+    for (size_t k = 0; k < size; ++k)
     {
         const auto& l = *lefts[k];
         const auto& r = *rights[k];
-        c0[k] = Pair { l.coefficients[0], r.coefficients[0] };
-        c1[k] = Pair { l.coefficients[1], r.coefficients[1] };
-        c2[k] = Pair { l.coefficients[2], r.coefficients[2] };
-        d1[k] = Pair { l.coefficients[3], r.coefficients[3] };
-        d2[k] = Pair { l.coefficients[4], r.coefficients[4] };
+        for (size_t j = 0; j < roles; ++j)
+        {
+            target[k][j] = Pair { l.coefficients[j], r.coefficients[j] };
+            const auto& ls = l.smoothers[(size_t) roleOf[j]];
+            const auto& rs = r.smoothers[(size_t) roleOf[j]];
+            value[k][j] = Pair { ls.value, rs.value };
+            rate[k][j] = Pair { ls.coefficient, rs.coefficient };
+            snap[k][j] = Pair { ls.minimum, rs.minimum };
+        }
         s0[k] = Pair { l.state[0], r.state[0] };
         s1[k] = Pair { l.state[1], r.state[1] };
     }
@@ -240,11 +253,31 @@ void SmoothedIIR::runSettled (SmoothedIIR* const* lefts, SmoothedIIR* const* rig
     {
         const Pair input { a[i], b[i] };
         Pair x = input, sum = input;
-        for (int k = 0; k < Count; ++k)
+        for (size_t k = 0; k < size; ++k)
         {
-            const Pair y = x * c0[k] + s0[k];
-            s0[k] = x * c1[k] - y * d1[k] + s1[k];
-            s1[k] = x * c2[k] - y * d2[k];
+            Pair c[roles];
+            for (size_t j = 0; j < roles; ++j)
+            {
+                if constexpr (Glide)
+                {
+                    // ZSmoother::process on both lanes.
+                    Pair v = value[k][j];
+                    v = v + (target[k][j] - v) * rate[k][j];
+                    const Pair distance = target[k][j] - v;
+                    const Bits magnitude = (Bits) distance & std::numeric_limits<std::int64_t>::max();
+                    v = (Pair) magnitude < snap[k][j] ? target[k][j] : v;
+                    value[k][j] = v;
+                    c[j] = v;
+                }
+                else
+                {
+                    c[j] = target[k][j];
+                }
+            }
+
+            const Pair y = x * c[0] + s0[k];
+            s0[k] = x * c[1] - y * c[3] + s1[k];
+            s1[k] = x * c[2] - y * c[4];
             if constexpr (Parallel)
                 sum = sum + y;
             else
@@ -255,49 +288,68 @@ void SmoothedIIR::runSettled (SmoothedIIR* const* lefts, SmoothedIIR* const* rig
         b[i] = out[1];
     }
 
-    for (int k = 0; k < Count; ++k)
+    for (size_t k = 0; k < size; ++k)
     {
-        lefts[k]->state[0] = s0[k][0];
-        lefts[k]->state[1] = s1[k][0];
-        rights[k]->state[0] = s0[k][1];
-        rights[k]->state[1] = s1[k][1];
-        lefts[k]->flushState();
-        rights[k]->flushState();
+        SmoothedIIR* sides[2] { lefts[k], rights[k] };
+        for (size_t side = 0; side < 2; ++side)
+        {
+            sides[side]->state[0] = s0[k][side];
+            sides[side]->state[1] = s1[k][side];
+            if constexpr (Glide)
+                for (size_t j = 0; j < roles; ++j)
+                    sides[side]->smoothers[(size_t) roleOf[j]].value = value[k][j][side];
+            sides[side]->flushState();
+        }
     }
 }
 
 template <bool Parallel>
-bool SmoothedIIR::processSettled (SmoothedIIR* const* lefts, SmoothedIIR* const* rights, int count, double* a,
-                                  double* b, int n) noexcept
+bool SmoothedIIR::processInOnePass (SmoothedIIR* const* lefts, SmoothedIIR* const* rights, int count, double* a,
+                                    double* b, int n) noexcept
 {
     if (a == nullptr || b == nullptr || n <= 0 || count < 1 || count > maxCascade)
         return false;
 
+    bool settled = true;
     for (int k = 0; k < count; ++k)
-        for (const SmoothedIIR* section : { lefts[k], rights[k] })
-            if (section->order != 2 || section->getOrder() != 2 || section->bypass || ! section->isSettled<2>())
-                return false;
-
-    switch (count)
     {
-        case 1: runSettled<1, Parallel> (lefts, rights, a, b, n); break;
-        case 2: runSettled<2, Parallel> (lefts, rights, a, b, n); break;
-        case 3: runSettled<3, Parallel> (lefts, rights, a, b, n); break;
-        default: runSettled<4, Parallel> (lefts, rights, a, b, n); break;
+        for (const SmoothedIIR* section : { lefts[k], rights[k] })
+        {
+            if (section->order != 2 || section->getOrder() != 2 || section->bypass)
+                return false;
+            settled = settled && section->isSettled<2>();
+        }
     }
+
+    // A settled section glides by exactly nothing, so one gliding section takes
+    // the whole cascade through the gliding form without changing the others.
+    const auto run = [&] (auto glide) {
+        constexpr bool Glide = decltype (glide)::value;
+        switch (count)
+        {
+            case 1: runSections<1, Parallel, Glide> (lefts, rights, a, b, n); break;
+            case 2: runSections<2, Parallel, Glide> (lefts, rights, a, b, n); break;
+            case 3: runSections<3, Parallel, Glide> (lefts, rights, a, b, n); break;
+            default: runSections<4, Parallel, Glide> (lefts, rights, a, b, n); break;
+        }
+    };
+    if (settled)
+        run (std::false_type());
+    else
+        run (std::true_type());
     return true;
 }
 
-bool SmoothedIIR::processSettledCascade (SmoothedIIR* const* lefts, SmoothedIIR* const* rights, int count,
-                                         double* a, double* b, int n) noexcept
+bool SmoothedIIR::processCascade (SmoothedIIR* const* lefts, SmoothedIIR* const* rights, int count, double* a,
+                                  double* b, int n) noexcept
 {
-    return processSettled<false> (lefts, rights, count, a, b, n);
+    return processInOnePass<false> (lefts, rights, count, a, b, n);
 }
 
-bool SmoothedIIR::addSettledParallel (SmoothedIIR* const* lefts, SmoothedIIR* const* rights, int count,
-                                      double* a, double* b, int n) noexcept
+bool SmoothedIIR::addParallel (SmoothedIIR* const* lefts, SmoothedIIR* const* rights, int count, double* a,
+                               double* b, int n) noexcept
 {
-    return processSettled<true> (lefts, rights, count, a, b, n);
+    return processInOnePass<true> (lefts, rights, count, a, b, n);
 }
 
 void SmoothedIIR::flushState() noexcept

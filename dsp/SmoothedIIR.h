@@ -36,20 +36,20 @@ public:
     /** Runs a cascade of count second-order sections on a, and the matching
         sections on b: the same as lefts[k]->process (a, n) and rights[k]->process
         (b, n) for k = 0, 1, ... in turn, computed in one pass with each left
-        section and its right one side by side in one register. It does so only
-        when every section is settled on its second-order design and none passes
-        its input; otherwise it processes nothing and returns false. count is 1
-        to maxCascade. */
-    static bool processSettledCascade (SmoothedIIR* const* lefts, SmoothedIIR* const* rights, int count,
-                                       double* a, double* b, int n) noexcept;
+        section and its right one side by side in one register. Sections that
+        glide glide as they would alone. It does so only when every section is a
+        second-order one that does not pass its input; otherwise it processes
+        nothing and returns false. count is 1 to maxCascade. */
+    static bool processCascade (SmoothedIIR* const* lefts, SmoothedIIR* const* rights, int count, double* a,
+                                double* b, int n) noexcept;
     static constexpr int maxCascade = 4;
 
     /** Adds to a and b the outputs of count second-order sections that each filter
         the same a and b: a[i] = ((a[i] + y1[i]) + y2[i]) ..., the same as running
         each pair of sections on a copy and adding the copies in turn. Under the same
-        conditions as processSettledCascade, else nothing and false. */
-    static bool addSettledParallel (SmoothedIIR* const* lefts, SmoothedIIR* const* rights, int count,
-                                    double* a, double* b, int n) noexcept;
+        conditions as processCascade, else nothing and false. */
+    static bool addParallel (SmoothedIIR* const* lefts, SmoothedIIR* const* rights, int count, double* a,
+                             double* b, int n) noexcept;
 
     void clearState() noexcept { state.fill (0.0); }
 
@@ -81,13 +81,13 @@ private:
     template <bool Glide>
     static void runPair (SmoothedIIR& first, double* a, SmoothedIIR& second, double* b, int n) noexcept;
 
-    template <int Count, bool Parallel>
-    static void runSettled (SmoothedIIR* const* lefts, SmoothedIIR* const* rights, double* a, double* b,
-                            int n) noexcept;
+    template <int Count, bool Parallel, bool Glide>
+    static void runSections (SmoothedIIR* const* lefts, SmoothedIIR* const* rights, double* a, double* b,
+                             int n) noexcept;
 
     template <bool Parallel>
-    static bool processSettled (SmoothedIIR* const* lefts, SmoothedIIR* const* rights, int count, double* a,
-                                double* b, int n) noexcept;
+    static bool processInOnePass (SmoothedIIR* const* lefts, SmoothedIIR* const* rights, int count, double* a,
+                                  double* b, int n) noexcept;
 
     void flushState() noexcept;
 };

@@ -99,7 +99,13 @@ void StereoBiquad::processChannels (double* channel0, double* channel1, int numS
         return;
 
     if (channel0 != nullptr && channel1 != nullptr)
-        SmoothedIIR::processPair (left, channel0, right, channel1, numSamples);
+    {
+        // Both channels side by side where the sections allow it.
+        SmoothedIIR* l = &left;
+        SmoothedIIR* r = &right;
+        if (! SmoothedIIR::processCascade (&l, &r, 1, channel0, channel1, numSamples))
+            SmoothedIIR::processPair (left, channel0, right, channel1, numSamples);
+    }
     else if (channel0 != nullptr)
         left.process (channel0, numSamples);
     else if (channel1 != nullptr)
@@ -150,13 +156,28 @@ void StereoBiquad::processCascade (StereoBiquad* const* stages, int count, juce:
 
         if (active == 0)
             return;
-        if (SmoothedIIR::processSettledCascade (lefts, rights, active, buffer.getWritePointer (0),
-                                                buffer.getWritePointer (1), buffer.getNumSamples()))
+        if (SmoothedIIR::processCascade (lefts, rights, active, buffer.getWritePointer (0), buffer.getWritePointer (1),
+                                         buffer.getNumSamples()))
             return;
     }
 
     for (int k = 0; k < count; ++k)
         stages[k]->process (buffer);
+}
+
+void StereoBiquad::processCascade (StereoBiquad* const* stages, int count, juce::dsp::AudioBlock<double>& block) noexcept
+{
+    if (block.getNumChannels() < 2)
+    {
+        for (int k = 0; k < count; ++k)
+            stages[k]->processBlock (block);
+        return;
+    }
+
+    // The first two channels, which are all that the stages process.
+    double* channels[2] { block.getChannelPointer (0), block.getChannelPointer (1) };
+    juce::AudioBuffer<double> firstTwo (channels, 2, (int) block.getNumSamples());
+    processCascade (stages, count, firstTwo);
 }
 
 bool StereoBiquad::addParallel (StereoBiquad* const* bands, int count, juce::AudioBuffer<double>& buffer) noexcept
@@ -174,6 +195,6 @@ bool StereoBiquad::addParallel (StereoBiquad* const* bands, int count, juce::Aud
         rights[k] = &bands[k]->right;
     }
 
-    return SmoothedIIR::addSettledParallel (lefts, rights, count, buffer.getWritePointer (0), buffer.getWritePointer (1),
-                                            buffer.getNumSamples());
+    return SmoothedIIR::addParallel (lefts, rights, count, buffer.getWritePointer (0), buffer.getWritePointer (1),
+                                     buffer.getNumSamples());
 }

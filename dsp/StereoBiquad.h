@@ -44,13 +44,14 @@ public:
     void processBlock (juce::dsp::AudioBlock<double>& block) noexcept;
 
     /** The same as stages[k]->process (buffer) for k = 0 ... count - 1, as one pass
-        over the block while every stage's sections are settled on their designs. */
+        over a stereo block (gliding sections included). */
     static void processCascade (StereoBiquad* const* stages, int count, juce::AudioBuffer<double>& buffer) noexcept;
+    static void processCascade (StereoBiquad* const* stages, int count, juce::dsp::AudioBlock<double>& block) noexcept;
 
     /** Adds each band's output on the buffer to the buffer, in the bands' order, in
-        one pass over a stereo block while every band is settled and none is
-        bypassed: the same as filtering a copy per band and adding the copies in
-        turn. Otherwise it leaves the buffer and returns false. */
+        one pass over a stereo block while no band is bypassed: the same as
+        filtering a copy per band and adding the copies in turn. Otherwise it leaves
+        the buffer and returns false. */
     static bool addParallel (StereoBiquad* const* bands, int count, juce::AudioBuffer<double>& buffer) noexcept;
 
     /** The six coefficients {b0, b1, b2, a0, a1, a2} of a design, before the

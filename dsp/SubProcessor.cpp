@@ -405,8 +405,8 @@ void SubProcessor::processPiece (juce::AudioBuffer<double>& io, const juce::Audi
 
 void SubProcessor::processColour (juce::dsp::AudioBlock<double>& block) noexcept
 {
-    colourPeak1->processBlock (block);
-    colourPeak2->processBlock (block);
+    StereoBiquad* const peaks[] { colourPeak1.get(), colourPeak2.get() };
+    StereoBiquad::processCascade (peaks, 2, block);
     colourPair.processBlock (block);
     colourQuad.processBlock (block);
 }
