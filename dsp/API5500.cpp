@@ -7,6 +7,22 @@
 namespace
 {
 constexpr double stateFlushLevel = (double) 1.0e-8f;
+
+// Left and right side by side in one register.
+template <typename SampleType>
+struct PairOf;
+
+template <>
+struct PairOf<double>
+{
+    using Type = double __attribute__ ((vector_size (16)));
+};
+
+template <>
+struct PairOf<float>
+{
+    using Type = float __attribute__ ((vector_size (8)));
+};
 } // namespace
 
 template <typename SampleType>
@@ -142,25 +158,28 @@ template <int FirstMode, int SecondMode>
 void API5500<SampleType>::runCascade (API5500& first, API5500& second, SampleType* left, SampleType* right,
                                       int n) noexcept
 {
+    using Pair = typename PairOf<SampleType>::Type;
+
     const Coefficients c1 = first.coefficientsFor (first.gain.load (std::memory_order_relaxed));
     const Coefficients c2 = second.coefficientsFor (second.gain.load (std::memory_order_relaxed));
-    SampleType a0 = first.s1[0], b0 = first.s2[0], a1 = first.s1[1], b1 = first.s2[1];
-    SampleType p0 = second.s1[0], q0 = second.s2[0], p1 = second.s1[1], q1 = second.s2[1];
+    Pair a { first.s1[0], first.s1[1] }, b { first.s2[0], first.s2[1] };
+    Pair p { second.s1[0], second.s1[1] }, q { second.s2[0], second.s2[1] };
 
     for (int i = 0; i < n; ++i)
     {
-        left[i] = step (SecondMode, step (FirstMode, left[i], a0, b0, c1), p0, q0, c2);
-        right[i] = step (SecondMode, step (FirstMode, right[i], a1, b1, c1), p1, q1, c2);
+        const Pair x { left[i], right[i] };
+        const Pair y = step<Pair> (SecondMode, step<Pair> (FirstMode, x, a, b, c1), p, q, c2);
+        left[i] = y[0];
+        right[i] = y[1];
     }
 
-    first.s1[0] = a0;
-    first.s2[0] = b0;
-    first.s1[1] = a1;
-    first.s2[1] = b1;
-    second.s1[0] = p0;
-    second.s2[0] = q0;
-    second.s1[1] = p1;
-    second.s2[1] = q1;
+    for (size_t c = 0; c < 2; ++c)
+    {
+        first.s1[c] = a[c];
+        first.s2[c] = b[c];
+        second.s1[c] = p[c];
+        second.s2[c] = q[c];
+    }
 }
 
 namespace

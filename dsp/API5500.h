@@ -83,13 +83,16 @@ private:
     /** Tiny states become 0 (no denormals), and so do non-finite ones. */
     void flushStates() noexcept;
 
-    /** One step of the filter on integrator states z1, z2 and the output of `outputMode`. */
-    static SampleType step (int outputMode, SampleType x, SampleType& z1, SampleType& z2, const Coefficients& c) noexcept
+    /** One step of the filter on integrator states z1, z2 and the output of
+        `outputMode`; on one value, or on a vector of values (one per channel) that
+        all take exactly the arithmetic of one. */
+    template <typename Value = SampleType>
+    static Value step (int outputMode, Value x, Value& z1, Value& z2, const Coefficients& c) noexcept
     {
-        const SampleType hp = (x - (c.g + c.r) * z1 - z2) * c.h;
-        const SampleType bp = c.g * hp + z1;
+        const Value hp = (x - (c.g + c.r) * z1 - z2) * c.h;
+        const Value bp = c.g * hp + z1;
         z1 = c.g * hp + bp;
-        const SampleType lp = c.g * bp + z2;
+        const Value lp = c.g * bp + z2;
         z2 = c.g * bp + lp;
 
         const SampleType G = c.G;
