@@ -239,7 +239,9 @@ TEST (GuiEditor, TheCompactSwitchResizesBehindTheFadeAndStoresTheView)
     f.window.click (f.centreOf (toggle)); // during the fade: ignored
     EXPECT_TRUE (toggle.getToggleState());
 
-    GuiTestWindow::pump (400);
+    EXPECT_TRUE (GuiTestWindow::pumpUntil ([&] {
+        return f.editor->getHeight() == 281 && f.editor->mainView.transition.getCover() == 0.0f;
+    }));
     EXPECT_EQ (f.editor->getHeight(), 281);
     EXPECT_EQ (f.editor->getWidth(), 962);
     EXPECT_DOUBLE_EQ (f.processor->designHeight, 281.0);
@@ -248,7 +250,7 @@ TEST (GuiEditor, TheCompactSwitchResizesBehindTheFadeAndStoresTheView)
     EXPECT_EQ (f.editor->mainView.transition.getCover(), 0.0f);
 
     f.window.click (f.centreOf (toggle));
-    GuiTestWindow::pump (400);
+    EXPECT_TRUE (GuiTestWindow::pumpUntil ([&] { return f.editor->getHeight() == 411; }));
     EXPECT_FALSE (toggle.getToggleState());
     EXPECT_EQ (f.editor->getHeight(), 411);
     EXPECT_EQ ((int) stored (*f.processor, ids::easy), 1);
@@ -438,13 +440,14 @@ TEST (GuiEditor, ClosingTheEditorWithItsMenuOpenLeavesNoMenuBehind)
 {
     EditorFixture f;
     const int before = juce::Desktop::getInstance().getNumComponents();
+    auto& desktop = juce::Desktop::getInstance();
     f.window.click (f.centreOf (f.editor->settingsButton));
-    GuiTestWindow::pump (100);
-    EXPECT_GT (juce::Desktop::getInstance().getNumComponents(), before);
+    EXPECT_TRUE (GuiTestWindow::pumpUntil ([&] { return desktop.getNumComponents() > before; }));
 
     f.editor = nullptr;
-    GuiTestWindow::pump (300);
-    EXPECT_EQ (juce::Desktop::getInstance().getNumComponents(), before);
+    EXPECT_TRUE (GuiTestWindow::pumpUntil ([&] { return desktop.getNumComponents() == before; }));
+    GuiTestWindow::pump (100);   // nothing comes back late
+    EXPECT_EQ (desktop.getNumComponents(), before);
 }
 
 TEST (GuiEditor, UnderAaxTheEditorStartsANewInstanceFromTheDefaultPreset)

@@ -56,6 +56,17 @@ public:
         juce::MessageManager::getInstance()->runDispatchLoopUntil (milliseconds);
     }
 
+    /** Pumps until done() holds or the time runs out; what a loaded machine needs
+        for windows that open or close asynchronously. Returns done(). */
+    template <typename Condition>
+    static bool pumpUntil (Condition&& done, int timeoutMilliseconds = 5000)
+    {
+        const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) timeoutMilliseconds;
+        while (! done() && juce::Time::getMillisecondCounter() < end)
+            pump (20);
+        return done();
+    }
+
 private:
     /** A bare Xvfb lacks the window manager's atoms, and the framework's window
         set-up then asks for properties that the server refuses; the default X
