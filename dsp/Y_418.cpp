@@ -12,7 +12,7 @@ namespace
 constexpr float minimumDrive = 0.0001f;    // drives at or below count as 0
 constexpr double driveRampSeconds = 0.05;
 
-// Four floats, for runs of the hard curve.
+// Four floats, for the curves' single-precision steps on four samples at once.
 using Floats = float __attribute__ ((vector_size (16)));
 constexpr int lanes = 4;
 
