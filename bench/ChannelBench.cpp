@@ -2,9 +2,9 @@
 // each iteration processes one second of audio in blocks of the given size, so
 // the reported time is the cost per second of audio (10 ms = 1 % of one core).
 
-#include "DSPHost.h"
-#include "SubProcessor.h"
-#include "Y64.h"
+#include "dsp/channel/SubProcessor.h"
+#include "dsp/channel/Y64.h"
+#include "dsp/core/DSPHost.h"
 
 #include <benchmark/benchmark.h>
 

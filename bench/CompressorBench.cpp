@@ -2,7 +2,7 @@
 // second of audio in blocks of the given size, so the reported time is the cost per
 // second of audio.
 
-#include "CompressorStage.h"
+#include "dsp/dynamics/CompressorStage.h"
 
 #include <benchmark/benchmark.h>
 

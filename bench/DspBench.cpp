@@ -1,15 +1,15 @@
 // Cost of the DSP building blocks on stereo 48 kHz audio. "cpu%" is the share of
 // one core that the unit takes in real time (100 = all of it).
 
-#include "API5500.h"
-#include "DryWetStage.h"
-#include "GainRamp.h"
-#include "LatencyDelay.h"
-#include "OversamplerBank.h"
-#include "SaturationPair.h"
-#include "SaturationQuad.h"
-#include "StereoBiquad.h"
-#include "Y_418.h"
+#include "dsp/core/DryWetStage.h"
+#include "dsp/core/GainRamp.h"
+#include "dsp/core/LatencyDelay.h"
+#include "dsp/filters/API5500.h"
+#include "dsp/filters/StereoBiquad.h"
+#include "dsp/oversampling/OversamplerBank.h"
+#include "dsp/saturation/SaturationPair.h"
+#include "dsp/saturation/SaturationQuad.h"
+#include "dsp/saturation/Y_418.h"
 
 #include <benchmark/benchmark.h>
 

@@ -4,8 +4,8 @@
 // second of audio; "realtime" is how many times faster than real time that is,
 // on one core.
 
-#include "ParameterIds.h"
-#include "PluginProcessor.h"
+#include "processor/ParameterIds.h"
+#include "processor/PluginProcessor.h"
 
 #include <benchmark/benchmark.h>
 

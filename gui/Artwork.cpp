@@ -1,6 +1,6 @@
-#include "Artwork.h"
+#include "gui/Artwork.h"
 
-#include "BinaryData.h"
+#include "resources/EmbeddedData.h"
 
 #include <iterator>
 
@@ -8,7 +8,7 @@ namespace
 {
 const Artwork::Entry entries[] {
 #define Y52_ART(id, bright, dark, w, h, frames) { #id, bright, dark, w, h, frames },
-#include "ArtworkList.h"
+#include "gui/ArtworkList.h"
 #undef Y52_ART
 };
 } // namespace

@@ -12,7 +12,7 @@ public:
     enum class Picture : int
     {
 #define Y52_ART(id, bright, dark, w, h, frames) id,
-#include "ArtworkList.h"
+#include "gui/ArtworkList.h"
 #undef Y52_ART
     };
 

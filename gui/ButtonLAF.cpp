@@ -1,6 +1,6 @@
-#include "ButtonLAF.h"
+#include "gui/ButtonLAF.h"
 
-#include "Artwork.h"
+#include "gui/Artwork.h"
 
 #include <optional>
 

@@ -1,4 +1,4 @@
-#include "CrossMovement.h"
+#include "gui/CrossMovement.h"
 
 namespace
 {

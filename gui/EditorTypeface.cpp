@@ -1,12 +1,15 @@
-#include "EditorTypeface.h"
+#include "gui/EditorTypeface.h"
 
-#include "BinaryData.h"
+#include "resources/EmbeddedData.h"
 
 juce::Typeface::Ptr EditorTypeface::get()
 {
     static const juce::Typeface::Ptr face = []
     {
-        return juce::Typeface::createSystemTypefaceFor (BinaryData::Y52Sans_ttf, (size_t) BinaryData::Y52Sans_ttfSize);
+        int size = 0;
+        const auto* data = BinaryData::getNamedResource ("Y52Sans_ttf", size);
+        return data != nullptr && size > 0 ? juce::Typeface::createSystemTypefaceFor (data, (size_t) size)
+                                           : juce::Typeface::Ptr();
     }();
     return face;
 }

@@ -1,6 +1,6 @@
-#include "ExtraComponent.h"
+#include "gui/ExtraComponent.h"
 
-#include "Artwork.h"
+#include "gui/Artwork.h"
 
 #include <cmath>
 

@@ -1,6 +1,6 @@
-#include "GRMeter.h"
+#include "gui/GRMeter.h"
 
-#include "Artwork.h"
+#include "gui/Artwork.h"
 
 #include <cmath>
 

@@ -1,10 +1,11 @@
-#include "IOMeter.h"
+#include "gui/IOMeter.h"
 
-#include "Artwork.h"
-#include "MainInputBus.h"
-#include "ParameterIds.h"
-#include "PluginProcessor.h"
-#include "StoredSettings.h"
+#include "dsp/dynamics/EnvelopeFollower.h"
+#include "gui/Artwork.h"
+#include "gui/MainInputBus.h"
+#include "gui/StoredSettings.h"
+#include "processor/ParameterIds.h"
+#include "processor/PluginProcessor.h"
 
 #include <cmath>
 
@@ -50,6 +51,8 @@ IOMeter::IOMeter (PluginProcessor& p, Supplier inputPeak, Supplier inputLevel, S
       gr1Supplier (std::move (gainReduction1)),
       gr2Supplier (std::move (gainReduction2))
 {
+    inputFollower = std::make_unique<EnvelopeFollower>();
+    outputFollower = std::make_unique<EnvelopeFollower>();
     driveFrames = Artwork::cutFrames (Artwork::load (Artwork::Picture::vuDrive, theme), driveFrameCount);
 
     for (auto* readout : { &inputLevelHold, &outputLevelHold, &inputPeakHold, &outputPeakHold })
@@ -71,7 +74,7 @@ IOMeter::IOMeter (PluginProcessor& p, Supplier inputPeak, Supplier inputLevel, S
     const int stored = juce::jmax (0, StoredSettings::readChoice (*processor, ids::ioMeterMode));
     modeSelector.setValue (stored, juce::sendNotificationAsync);
 
-    for (auto* follower : { &inputFollower, &outputFollower })
+    for (auto* follower : { inputFollower.get(), outputFollower.get() })
     {
         follower->setSampleRate ((double) rampSampleRate);
         follower->attackTime = followerAttack;
@@ -161,8 +164,8 @@ void IOMeter::timerCallback (int timerId)
 
             // The needles follow the peaks through the followers once per poll,
             // so that extra repaints (an overlapping window) do not speed them up.
-            inputNeedleDb = throughFollower (inputFollower, inputPeakDb);
-            outputNeedleDb = throughFollower (outputFollower, outputPeakDb);
+            inputNeedleDb = throughFollower (*inputFollower, inputPeakDb);
+            outputNeedleDb = throughFollower (*outputFollower, outputPeakDb);
             repaint();
             break;
 

@@ -1,14 +1,18 @@
 #pragma once
 
-#include "EnvelopeFollower.h"
-#include "SliderLAF.h"
-#include "ZSlider.h"
+#include "gui/SliderLAF.h"
+#include "gui/ZSlider.h"
 
 #include <juce_audio_basics/juce_audio_basics.h>
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <array>
 #include <functional>
+#include <memory>
+
+// The needles' ballistics (dsp/dynamics/EnvelopeFollower.h); only IOMeter.cpp
+// needs its definition.
+class EnvelopeFollower;
 
 class PluginProcessor;
 
@@ -108,7 +112,7 @@ private:
     juce::Array<juce::Image> driveFrames;
     juce::Rectangle<float> driveArea;
     float scaleX = 10.0f, scaleY = 10.0f;
-    EnvelopeFollower inputFollower, outputFollower;
+    std::unique_ptr<EnvelopeFollower> inputFollower, outputFollower;
     // The needles' levels after the followers (dB), stepped once per poll.
     float inputNeedleDb = -100.0f, outputNeedleDb = -100.0f;
     juce::Image background;

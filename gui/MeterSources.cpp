@@ -1,23 +1,25 @@
-#include "MeterSources.h"
+#include "gui/MeterSources.h"
 
-#include "PluginProcessor.h"
+#include "processor/PluginProcessor.h"
 
 #include <cmath>
 
 namespace
 {
-/** One sub-processor's compressor reduction as the threshold ring shows it. */
-float ringReduction (const SubProcessor& sub)
+using Readings = PluginProcessor::CompressorReadings;
+
+/** One compressor channel's reduction as the threshold ring shows it. */
+float ringReduction (const Readings& sub)
 {
-    const auto left = (float) sub.getGrLeft();
-    if (sub.getNumChannels() == 0)
+    const auto left = (float) sub.grLeft;
+    if (sub.numChannels == 0)
         return left;
-    return (left + (float) sub.getGrRight()) * 0.5f;
+    return (left + (float) sub.grRight) * 0.5f;
 }
 
-float channelOf (const SubProcessor& sub, int channel)
+float channelOf (const Readings& sub, int channel)
 {
-    return (float) (channel == 0 ? sub.getGrLeft() : sub.getGrRight());
+    return (float) (channel == 0 ? sub.grLeft : sub.grRight);
 }
 } // namespace
 
@@ -33,18 +35,20 @@ float MeterSources::rampLevel (PluginProcessor& p, Meter meter) { return (float)
 
 float MeterSources::channelGainReduction (PluginProcessor& p, int channel, bool overDriveOn)
 {
-    return channelOf (p.processor1, channel) + (overDriveOn ? channelOf (p.processor2, channel) : 0.0f);
+    return channelOf (p.getCompressorReadings (0), channel)
+           + (overDriveOn ? channelOf (p.getCompressorReadings (1), channel) : 0.0f);
 }
 
 float MeterSources::compressorGainReduction (PluginProcessor& p, bool overDriveOn)
 {
-    return ringReduction (p.processor1) + (overDriveOn ? ringReduction (p.processor2) : 0.0f);
+    return ringReduction (p.getCompressorReadings (0))
+           + (overDriveOn ? ringReduction (p.getCompressorReadings (1)) : 0.0f);
 }
 
 float MeterSources::outputGainReduction (PluginProcessor& p) { return (float) p.getOutputGainReduction(); }
 
 float MeterSources::sideChainLimiterReduction (PluginProcessor& p, bool overDriveOn)
 {
-    return std::abs (p.processor1.getKeyLimiterReduction()
-                     + (overDriveOn ? p.processor2.getKeyLimiterReduction() : 0.0f));
+    return std::abs (p.getCompressorReadings (0).keyLimiterReduction
+                     + (overDriveOn ? p.getCompressorReadings (1).keyLimiterReduction : 0.0f));
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "StepTables.h"
+#include "processor/StepTables.h"
 
 #include <array>
 #include <cstdint>

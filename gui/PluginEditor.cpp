@@ -1,11 +1,11 @@
-#include "PluginEditor.h"
+#include "gui/PluginEditor.h"
 
-#include "EditorTypeface.h"
-#include "MainInputBus.h"
-#include "NearestStep.h"
-#include "ParameterIds.h"
-#include "PluginProcessor.h"
-#include "StoredSettings.h"
+#include "gui/EditorTypeface.h"
+#include "gui/MainInputBus.h"
+#include "gui/NearestStep.h"
+#include "gui/StoredSettings.h"
+#include "processor/ParameterIds.h"
+#include "processor/PluginProcessor.h"
 
 namespace
 {

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "ButtonLAF.h"
-#include "VersionWindowGui.h"
-#include "Y52GUI.h"
+#include "gui/ButtonLAF.h"
+#include "gui/VersionWindowGui.h"
+#include "gui/Y52GUI.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 

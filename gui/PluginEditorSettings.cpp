@@ -1,12 +1,12 @@
 // The editor's settings menu, the user guides, "Set Default Size" and the
 // about box.
 
-#include "PluginEditor.h"
+#include "gui/PluginEditor.h"
 
-#include "ParameterIds.h"
-#include "PluginProcessor.h"
-#include "SharedDocuments.h"
-#include "StoredSettings.h"
+#include "gui/StoredSettings.h"
+#include "platform/SharedDocuments.h"
+#include "processor/ParameterIds.h"
+#include "processor/PluginProcessor.h"
 
 namespace
 {

@@ -1,6 +1,6 @@
-#include "SliderLAF.h"
+#include "gui/SliderLAF.h"
 
-#include "Artwork.h"
+#include "gui/Artwork.h"
 
 #include <cmath>
 #include <optional>

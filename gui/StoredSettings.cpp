@@ -1,6 +1,6 @@
-#include "StoredSettings.h"
+#include "gui/StoredSettings.h"
 
-#include "PluginProcessor.h"
+#include "processor/PluginProcessor.h"
 
 #include <cmath>
 

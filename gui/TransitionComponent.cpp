@@ -1,4 +1,4 @@
-#include "TransitionComponent.h"
+#include "gui/TransitionComponent.h"
 
 #include <cmath>
 

@@ -1,8 +1,8 @@
-#include "VersionWindowGui.h"
+#include "gui/VersionWindowGui.h"
 
-#include "Artwork.h"
-#include "PluginProcessor.h"
-#include "ProductConstants.h"
+#include "gui/Artwork.h"
+#include "processor/PluginProcessor.h"
+#include "processor/ProductConstants.h"
 
 namespace
 {

@@ -2,15 +2,15 @@
 // suppliers. Layout, painting and themes are in Y52GUILayout.cpp, reactions to
 // clicks, value changes, timers and the mouse in Y52GUIInteractions.cpp.
 
-#include "Y52GUI.h"
+#include "gui/Y52GUI.h"
 
-#include "MainInputBus.h"
-#include "MeterSources.h"
-#include "NearestStep.h"
-#include "ParameterIds.h"
-#include "PluginProcessor.h"
-#include "StepTables.h"
-#include "StoredSettings.h"
+#include "gui/MainInputBus.h"
+#include "gui/MeterSources.h"
+#include "gui/NearestStep.h"
+#include "gui/StoredSettings.h"
+#include "processor/ParameterIds.h"
+#include "processor/PluginProcessor.h"
+#include "processor/StepTables.h"
 
 namespace
 {

@@ -1,15 +1,15 @@
 #pragma once
 
-#include "ButtonLAF.h"
-#include "CrossMovement.h"
-#include "ExtraComponent.h"
-#include "GRMeter.h"
-#include "IOMeter.h"
-#include "SliderLAF.h"
-#include "TransitionComponent.h"
-#include "ZPresetManager.h"
-#include "ZSlider.h"
-#include "ZToggleButton.h"
+#include "gui/ButtonLAF.h"
+#include "gui/CrossMovement.h"
+#include "gui/ExtraComponent.h"
+#include "gui/GRMeter.h"
+#include "gui/IOMeter.h"
+#include "gui/SliderLAF.h"
+#include "gui/TransitionComponent.h"
+#include "gui/ZSlider.h"
+#include "gui/ZToggleButton.h"
+#include "presets/ZPresetManager.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 

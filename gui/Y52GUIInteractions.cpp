@@ -2,14 +2,14 @@
 // sliders and the output-mode selector, its two timers, the Ctrl+Alt
 // disabling of sections, and mouse events forwarded from the stepped sliders.
 
-#include "Y52GUI.h"
+#include "gui/Y52GUI.h"
 
-#include "MainInputBus.h"
-#include "NearestStep.h"
-#include "ParameterIds.h"
-#include "PluginProcessor.h"
-#include "StepTables.h"
-#include "StoredSettings.h"
+#include "gui/MainInputBus.h"
+#include "gui/NearestStep.h"
+#include "gui/StoredSettings.h"
+#include "processor/ParameterIds.h"
+#include "processor/PluginProcessor.h"
+#include "processor/StepTables.h"
 
 namespace
 {

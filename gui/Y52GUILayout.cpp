@@ -1,13 +1,13 @@
 // The main view's layout on its half-unit grid, its own drawing (LEDs and the
 // mono overlay) and the theme and view switch.
 
-#include "Y52GUI.h"
+#include "gui/Y52GUI.h"
 
-#include "Artwork.h"
-#include "MainInputBus.h"
-#include "ParameterIds.h"
-#include "PluginProcessor.h"
-#include "StoredSettings.h"
+#include "gui/Artwork.h"
+#include "gui/MainInputBus.h"
+#include "gui/StoredSettings.h"
+#include "processor/ParameterIds.h"
+#include "processor/PluginProcessor.h"
 
 #include <cmath>
 

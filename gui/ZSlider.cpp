@@ -1,6 +1,6 @@
-#include "ZSlider.h"
+#include "gui/ZSlider.h"
 
-#include "HitFractions.h"
+#include "gui/HitFractions.h"
 
 namespace
 {

@@ -1,6 +1,6 @@
-#include "ZToggleButton.h"
+#include "gui/ZToggleButton.h"
 
-#include "HitFractions.h"
+#include "gui/HitFractions.h"
 
 ZToggleButton::ZToggleButton() = default;
 

@@ -1,4 +1,4 @@
-#include "SharedDocuments.h"
+#include "platform/SharedDocuments.h"
 
 juce::File getSharedDocumentsFolder()
 {

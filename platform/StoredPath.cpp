@@ -1,4 +1,4 @@
-#include "StoredPath.h"
+#include "platform/StoredPath.h"
 
 namespace
 {

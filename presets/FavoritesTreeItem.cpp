@@ -1,6 +1,6 @@
-#include "FavoritesTreeItem.h"
+#include "presets/FavoritesTreeItem.h"
 
-#include "PresetPaths.h"
+#include "presets/PresetPaths.h"
 
 namespace
 {

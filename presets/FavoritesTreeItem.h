@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ZTreeViewItem.h"
+#include "presets/ZTreeViewItem.h"
 
 /** The favourites node of the preset tree. It bears the path of the preset
     root's child "FAV" (which nothing creates), so that selecting it hands the

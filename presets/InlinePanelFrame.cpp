@@ -1,6 +1,8 @@
-#include "InlinePanelFrame.h"
+#include "presets/InlinePanelFrame.h"
 
-#include "ButtonLAF.h"
+// The browser is a panel of the editor: it draws its buttons with the editor's
+// button look-and-feel and toggle class from gui/.
+#include "gui/ButtonLAF.h"
 
 namespace
 {

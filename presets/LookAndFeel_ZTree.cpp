@@ -1,4 +1,4 @@
-#include "LookAndFeel_ZTree.h"
+#include "presets/LookAndFeel_ZTree.h"
 
 namespace
 {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ZTreeView.h"
+#include "presets/ZTreeView.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 

@@ -1,6 +1,6 @@
-#include "PresetFiles.h"
+#include "presets/PresetFiles.h"
 
-#include "PresetPaths.h"
+#include "presets/PresetPaths.h"
 
 #include <cstdio>
 #include <cstdlib>

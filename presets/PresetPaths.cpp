@@ -1,7 +1,7 @@
-#include "PresetPaths.h"
+#include "presets/PresetPaths.h"
 
-#include "PresetStore.h"
-#include "ProductConstants.h"
+#include "presets/PresetStore.h"
+#include "processor/ProductConstants.h"
 
 juce::String PresetPaths::displayName (const juce::String& fullPath)
 {

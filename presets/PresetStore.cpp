@@ -1,10 +1,10 @@
-#include "PresetStore.h"
+#include "presets/PresetStore.h"
 
-#include "ExtraEntries.h"
-#include "ParameterIds.h"
-#include "ProductConstants.h"
-#include "SharedDocuments.h"
-#include "StateBlock.h"
+#include "platform/SharedDocuments.h"
+#include "processor/ExtraEntries.h"
+#include "processor/ParameterIds.h"
+#include "processor/ProductConstants.h"
+#include "processor/StateBlock.h"
 
 #include <regex>
 

@@ -1,4 +1,4 @@
-#include "PresetWarning.h"
+#include "presets/PresetWarning.h"
 
 void PresetWarning::show (const juce::String& title, const juce::String& message)
 {

@@ -1,6 +1,6 @@
-#include "SaveAsInlinePanel.h"
+#include "presets/SaveAsInlinePanel.h"
 
-#include "InlinePanelFrame.h"
+#include "presets/InlinePanelFrame.h"
 
 namespace
 {

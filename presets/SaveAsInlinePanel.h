@@ -1,7 +1,9 @@
 #pragma once
 
-#include "ButtonLAF.h"
-#include "ZToggleButton.h"
+// The browser is a panel of the editor: it draws its buttons with the editor's
+// button look-and-feel and toggle class from gui/.
+#include "gui/ButtonLAF.h"
+#include "gui/ZToggleButton.h"
 
 #include <functional>
 

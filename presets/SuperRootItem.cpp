@@ -1,4 +1,4 @@
-#include "SuperRootItem.h"
+#include "presets/SuperRootItem.h"
 
 SuperRootItem::SuperRootItem()
     : ZTreeViewItem ({}, {})

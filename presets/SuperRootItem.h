@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ZTreeViewItem.h"
+#include "presets/ZTreeViewItem.h"
 
 /** The invisible root of the preset tree: it has no folder and no row of its
     own; the preset manager gives it the favourites node and the preset

@@ -1,4 +1,4 @@
-#include "TreeEditorLAF.h"
+#include "presets/TreeEditorLAF.h"
 
 namespace
 {

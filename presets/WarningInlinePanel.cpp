@@ -1,6 +1,6 @@
-#include "WarningInlinePanel.h"
+#include "presets/WarningInlinePanel.h"
 
-#include "InlinePanelFrame.h"
+#include "presets/InlinePanelFrame.h"
 
 namespace
 {

@@ -1,4 +1,4 @@
-#include "ZListBox.h"
+#include "presets/ZListBox.h"
 
 namespace
 {

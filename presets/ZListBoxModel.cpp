@@ -1,8 +1,8 @@
-#include "ZListBoxModel.h"
+#include "presets/ZListBoxModel.h"
 
-#include "PresetPaths.h"
-#include "ZListBox.h"
-#include "ZTreeViewItem.h"
+#include "presets/PresetPaths.h"
+#include "presets/ZListBox.h"
+#include "presets/ZTreeViewItem.h"
 
 namespace
 {

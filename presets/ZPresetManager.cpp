@@ -2,16 +2,16 @@
 // painting, visibility, keys, timers and the modified marker. The operations on preset files
 // and folders are in ZPresetManagerFiles.cpp.
 
-#include "ZPresetManager.h"
+#include "presets/ZPresetManager.h"
 
-#include "FavoritesTreeItem.h"
-#include "ParameterIds.h"
-#include "PluginProcessor.h"
-#include "PresetPaths.h"
-#include "PresetStore.h"
-#include "ProductConstants.h"
-#include "StoredPath.h"
-#include "SuperRootItem.h"
+#include "platform/StoredPath.h"
+#include "presets/FavoritesTreeItem.h"
+#include "presets/PresetPaths.h"
+#include "presets/PresetStore.h"
+#include "presets/SuperRootItem.h"
+#include "processor/ParameterIds.h"
+#include "processor/PluginProcessor.h"
+#include "processor/ProductConstants.h"
 
 namespace
 {

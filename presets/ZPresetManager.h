@@ -1,15 +1,17 @@
 #pragma once
 
-#include "ButtonLAF.h"
-#include "LookAndFeel_ZTree.h"
-#include "SaveAsInlinePanel.h"
-#include "TreeEditorLAF.h"
-#include "WarningInlinePanel.h"
-#include "ZListBox.h"
-#include "ZListBoxModel.h"
-#include "ZToggleButton.h"
-#include "ZTreeView.h"
-#include "ZTreeViewItem.h"
+// The browser is a panel of the editor: it draws its buttons with the editor's
+// button look-and-feel and toggle class from gui/.
+#include "gui/ButtonLAF.h"
+#include "gui/ZToggleButton.h"
+#include "presets/LookAndFeel_ZTree.h"
+#include "presets/SaveAsInlinePanel.h"
+#include "presets/TreeEditorLAF.h"
+#include "presets/WarningInlinePanel.h"
+#include "presets/ZListBox.h"
+#include "presets/ZListBoxModel.h"
+#include "presets/ZTreeView.h"
+#include "presets/ZTreeViewItem.h"
 
 #include <functional>
 #include <memory>

@@ -4,15 +4,15 @@
 // Every path is built inside the preset root: names come from the state, from preset files
 // and from the keyboard, and none of them may lead anywhere else.
 
-#include "ZPresetManager.h"
+#include "presets/ZPresetManager.h"
 
-#include "ParameterIds.h"
-#include "PluginProcessor.h"
-#include "PresetFiles.h"
-#include "PresetPaths.h"
-#include "PresetWarning.h"
-#include "ProductConstants.h"
-#include "StoredPath.h"
+#include "platform/StoredPath.h"
+#include "presets/PresetFiles.h"
+#include "presets/PresetPaths.h"
+#include "presets/PresetWarning.h"
+#include "processor/ParameterIds.h"
+#include "processor/PluginProcessor.h"
+#include "processor/ProductConstants.h"
 
 namespace
 {

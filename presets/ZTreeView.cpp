@@ -1,6 +1,6 @@
-#include "ZTreeView.h"
+#include "presets/ZTreeView.h"
 
-#include "ZTreeViewItem.h"
+#include "presets/ZTreeViewItem.h"
 
 #include <algorithm>
 #include <utility>

@@ -1,6 +1,6 @@
-#include "ZTreeViewItem.h"
+#include "presets/ZTreeViewItem.h"
 
-#include "ZTreeView.h"
+#include "presets/ZTreeView.h"
 
 namespace
 {

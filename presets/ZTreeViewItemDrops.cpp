@@ -1,12 +1,12 @@
 // How a folder row takes part in drag and drop: dragging folder rows, dropping preset rows
 // and folder rows from inside the browser onto it, and importing preset files from outside.
 
-#include "ZTreeViewItem.h"
+#include "presets/ZTreeViewItem.h"
 
-#include "PresetFiles.h"
-#include "PresetPaths.h"
-#include "PresetWarning.h"
-#include "ZTreeView.h"
+#include "presets/PresetFiles.h"
+#include "presets/PresetPaths.h"
+#include "presets/PresetWarning.h"
+#include "presets/ZTreeView.h"
 
 namespace
 {

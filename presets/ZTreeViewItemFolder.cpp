@@ -1,10 +1,10 @@
 // What a folder row shows, lists and does when it is picked.
 
-#include "ZTreeViewItem.h"
+#include "presets/ZTreeViewItem.h"
 
-#include "PresetFiles.h"
-#include "PresetPaths.h"
-#include "ZTreeView.h"
+#include "presets/PresetFiles.h"
+#include "presets/PresetPaths.h"
+#include "presets/ZTreeView.h"
 
 #include <cwctype>
 #include <set>

@@ -1,10 +1,11 @@
 // Preparation and block processing: the dynamics chain in its fixed order, the
 // dry and bypass signals delayed by exactly the terms of the reported latency.
 
-#include "PluginProcessor.h"
+#include "processor/PluginProcessor.h"
+#include "processor/SignalChain.h"
 
-#include "ParameterIds.h"
-#include "SubBlockSize.h"
+#include "processor/ParameterIds.h"
+#include "processor/SubBlockSize.h"
 
 #include <cmath>
 

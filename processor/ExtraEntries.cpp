@@ -1,4 +1,4 @@
-#include "ExtraEntries.h"
+#include "processor/ExtraEntries.h"
 
 void ExtraEntries::append (juce::ValueTree& root, const juce::String& type, const juce::String& id,
                            const juce::var& value, juce::UndoManager* undoManager)

@@ -1,6 +1,7 @@
 // The processor's output stages: limiter (mode 1), clipper (mode 2) and hiss.
 
-#include "PluginProcessor.h"
+#include "processor/PluginProcessor.h"
+#include "processor/SignalChain.h"
 
 #include <cmath>
 

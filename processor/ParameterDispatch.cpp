@@ -1,10 +1,11 @@
 // Parameter dispatch: every parameter change becomes settings of the signal
 // chain, and the latency that follows from the switches is reported to the host.
 
-#include "PluginProcessor.h"
+#include "processor/PluginProcessor.h"
+#include "processor/SignalChain.h"
 
-#include "ParameterIds.h"
-#include "StepTables.h"
+#include "processor/ParameterIds.h"
+#include "processor/StepTables.h"
 
 #include <cmath>
 

@@ -1,7 +1,7 @@
-#include "PluginProcessor.h"
+#include "processor/PluginProcessor.h"
 
-#include "ParameterIds.h"
-#include "ParameterTexts.h"
+#include "processor/ParameterIds.h"
+#include "processor/ParameterTexts.h"
 
 namespace
 {

@@ -1,6 +1,6 @@
-#include "ParameterTexts.h"
+#include "processor/ParameterTexts.h"
 
-#include "StepTables.h"
+#include "processor/StepTables.h"
 
 #include <cmath>
 

@@ -1,7 +1,8 @@
-#include "PluginProcessor.h"
+#include "processor/PluginProcessor.h"
 
-#include "ParameterIds.h"
-#include "PluginEditor.h"
+#include "gui/PluginEditor.h"
+#include "processor/ParameterIds.h"
+#include "processor/SignalChain.h"
 
 namespace
 {
@@ -24,6 +25,27 @@ PluginProcessor::PluginProcessor()
                                 .withInput ("Input", juce::AudioChannelSet::stereo(), true)
                                 .withInput ("sidechain", juce::AudioChannelSet::stereo(), true)
                                 .withOutput ("Output", juce::AudioChannelSet::stereo(), true)),
+      chain (std::make_unique<SignalChain>()),
+      dspHost (chain->dspHost),
+      processor1 (chain->processor1),
+      processor2 (chain->processor2),
+      bankA (chain->bankA),
+      bankB (chain->bankB),
+      inputStage1 (chain->inputStage1),
+      inputStage2 (chain->inputStage2),
+      mainSaturator (chain->mainSaturator),
+      txInRamp (chain->txInRamp),
+      outRamp (chain->outRamp),
+      biasPreGain (chain->biasPreGain),
+      biasPostGain (chain->biasPostGain),
+      makeupRamp (chain->makeupRamp),
+      mixStage (chain->mixStage),
+      highRateLowPass (chain->highRateLowPass),
+      outputLimiter (chain->outputLimiter),
+      outputGainReduction (chain->outputGainReduction),
+      clipper (chain->clipper),
+      hissHighPass (chain->hissHighPass),
+      hissSaturator (chain->hissSaturator),
       apvts (*this, &undoManager, product::stateType, createParameterLayout())
 {
     updateSystemInfo();

@@ -1,26 +1,31 @@
 #pragma once
 
-#include "DSPHost.h"
-#include "DryWetStage.h"
-#include "DualStageLimiter.h"
-#include "GainRamp.h"
-#include "GainReductionMeter.h"
-#include "LevelMeters.h"
-#include "OversamplerBank.h"
-#include "PresetStore.h"
-#include "ProductConstants.h"
-#include "StereoBiquad.h"
-#include "SubProcessor.h"
-#include "Y64.h"
-#include "Y_418.h"
-#include "ZClipper.h"
+#include "presets/PresetStore.h"
+#include "processor/LevelMeters.h"
+#include "processor/ProductConstants.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
+#include <juce_dsp/juce_dsp.h>
 
 #include <array>
 #include <atomic>
 #include <cstdint>
 #include <memory>
+
+// The chain's units; their definitions are in processor/SignalChain.h, which
+// only the processor's own sources need.
+struct SignalChain;
+namespace stk { class DSPHost; }
+class SubProcessor;
+class OversamplerBank;
+class Y64;
+class Y_418;
+class GainRamp;
+class DryWetStage;
+class StereoBiquad;
+class DualStageLimiter;
+class GainReductionMeter;
+class ZClipper;
 
 /** Indices of the parameter mirrors. The order is the mirrors' own (it is not
     the parameters' creation order); GR exists here in every format. */
@@ -149,7 +154,18 @@ public:
 
     /** Gain reduction of the output stage in dB (0 or more): instant rise, 0.5 s
         linear fall. Any thread. */
-    double getOutputGainReduction() const noexcept { return outputGainReduction.get(); }
+    double getOutputGainReduction() const noexcept;
+
+    /** What one compressor channel (0 processor1, 1 processor2) publishes for the
+        editor's meters: its reductions in dB and its prepared channel count. Any
+        thread. */
+    struct CompressorReadings
+    {
+        double grLeft = 0.0, grRight = 0.0;   // dB
+        int numChannels = 0;
+        float keyLimiterReduction = 0.0f;     // dB
+    };
+    CompressorReadings getCompressorReadings (int channel) const noexcept;
 
     //==========================================================================
     // Level meters and timers.
@@ -185,9 +201,29 @@ public:
     //==========================================================================
     // Members in declared order; public to the editor and the preset browser.
 
-    // Sample-rate owner of the per-sample units; declared first, so it is built
-    // before and destroyed after every unit that keeps its address.
-    stk::DSPHost dspHost;
+    // The signal-chain units, built first and destroyed last; the references
+    // below name each of them.
+    const std::unique_ptr<SignalChain> chain;
+    stk::DSPHost& dspHost;
+    SubProcessor& processor1;
+    SubProcessor& processor2;
+    OversamplerBank& bankA;
+    OversamplerBank& bankB;
+    Y64& inputStage1;
+    Y64& inputStage2;
+    std::unique_ptr<Y_418>& mainSaturator;
+    std::unique_ptr<GainRamp>& txInRamp;
+    std::unique_ptr<GainRamp>& outRamp;
+    std::unique_ptr<GainRamp>& biasPreGain;
+    std::unique_ptr<GainRamp>& biasPostGain;
+    std::unique_ptr<GainRamp>& makeupRamp;
+    std::unique_ptr<DryWetStage>& mixStage;
+    std::unique_ptr<StereoBiquad>& highRateLowPass;
+    std::unique_ptr<DualStageLimiter>& outputLimiter;
+    GainReductionMeter& outputGainReduction;
+    std::unique_ptr<ZClipper>& clipper;
+    std::unique_ptr<StereoBiquad>& hissHighPass;
+    std::unique_ptr<Y_418>& hissSaturator;
 
     juce::StringArray parameterIds;
     // Plain value last stored by parameterChanged; the initial values are the parameters' defaults.
@@ -227,26 +263,6 @@ public:
     juce::AudioBuffer<double> secondBuffer;    // T: the second channel's copy of W
     juce::AudioBuffer<double> stageKeyBuffer;  // the input stages' scratch key
 
-    // The two compressor channels; the second runs in series while OverDrive is on.
-    SubProcessor processor1 { dspHost, "processor1" };
-    SubProcessor processor2 { dspHost, "processor2" };
-
-    OversamplerBank bankA;   // around the main saturation
-    OversamplerBank bankB;   // around the output limiter or clipper
-
-    // Input stages: the block processing runs the second, then the first.
-    Y64 inputStage1, inputStage2;
-
-    // Main saturation, its gains and the end of the chain.
-    std::unique_ptr<Y_418> mainSaturator = makeY_418 (&dspHost);
-    std::unique_ptr<GainRamp> txInRamp = makeGainRamp();
-    std::unique_ptr<GainRamp> outRamp = makeGainRamp();
-    std::unique_ptr<GainRamp> biasPreGain = makeGainRamp();
-    std::unique_ptr<GainRamp> biasPostGain = makeGainRamp();
-    std::unique_ptr<GainRamp> makeupRamp = makeGainRamp();
-    std::unique_ptr<DryWetStage> mixStage = std::make_unique<DryWetStage> (4);   // sin -6 dB rule
-    std::unique_ptr<StereoBiquad> highRateLowPass = std::make_unique<StereoBiquad> (StereoBiquad::lowPass);   // 31.1 kHz
-
     // Bias in dB: the parameter listener stores the target, the audio thread alone
     // drives the smoother (0.1 s ramps).
     juce::SmoothedValue<double> biasSmoother;
@@ -258,13 +274,8 @@ public:
     // or a copy of the main input.
     juce::AudioBuffer<double> keyBuffer;
 
-    // Output stages (limiter mode 1 limiter, mode 2 clipper) and the hiss path.
-    std::unique_ptr<DualStageLimiter> outputLimiter = std::make_unique<DualStageLimiter>();
-    GainReductionMeter outputGainReduction;                     // dB, published for the editor
-    std::unique_ptr<ZClipper> clipper = std::make_unique<ZClipper>();
+    // The hiss path's copy of the signal (its units are in the chain).
     juce::AudioBuffer<double> hissBuffer;                       // prepared channels x block size
-    std::unique_ptr<StereoBiquad> hissHighPass = std::make_unique<StereoBiquad> (StereoBiquad::highPass);
-    std::unique_ptr<Y_418> hissSaturator = makeY_418 (&dspHost);
     double hissCutoff = 60.0;     // Hz
     double hissDrive = 0.04;
     double hissLevelDb = -91.9;   // dB below the signal at which the copy is added

@@ -1,9 +1,9 @@
 // State save and restore, EXTRA entries and the rewrites of preset files.
 
-#include "PluginProcessor.h"
+#include "processor/PluginProcessor.h"
 
-#include "ExtraEntries.h"
-#include "StateBlock.h"
+#include "processor/ExtraEntries.h"
+#include "processor/StateBlock.h"
 
 #include <cmath>
 

@@ -1,9 +1,10 @@
 // The processor's timers (message thread) and the level-meter getters the
 // editor polls.
 
-#include "PluginProcessor.h"
+#include "processor/PluginProcessor.h"
 
-#include "ParameterIds.h"
+#include "processor/ParameterIds.h"
+#include "processor/SignalChain.h"
 
 namespace
 {
@@ -39,6 +40,14 @@ double PluginProcessor::getRampLevel (int meter) const
     if (mainInputChannels() > 1)
         return (levelMeters.getRampValue (first) + levelMeters.getRampValue (first + 1)) / 2.0;
     return levelMeters.getRampValue (first);
+}
+
+double PluginProcessor::getOutputGainReduction() const noexcept { return outputGainReduction.get(); }
+
+PluginProcessor::CompressorReadings PluginProcessor::getCompressorReadings (int channel) const noexcept
+{
+    const auto& sub = channel == 0 ? processor1 : processor2;
+    return { sub.getGrLeft(), sub.getGrRight(), sub.getNumChannels(), sub.getKeyLimiterReduction() };
 }
 
 float PluginProcessor::hostGainReductionValue (float reductionDb) noexcept

@@ -1,6 +1,6 @@
-#include "StateBlock.h"
+#include "processor/StateBlock.h"
 
-#include "ProductConstants.h"
+#include "processor/ProductConstants.h"
 
 #include <limits>
 

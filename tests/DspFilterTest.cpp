@@ -1,7 +1,7 @@
 #include "DspTestSignals.h"
 
-#include "API5500.h"
-#include "StereoBiquad.h"
+#include "dsp/filters/API5500.h"
+#include "dsp/filters/StereoBiquad.h"
 
 #include <gtest/gtest.h>
 

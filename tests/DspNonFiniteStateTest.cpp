@@ -1,7 +1,7 @@
-#include "API5500.h"
-#include "DSPHost.h"
-#include "StereoBiquad.h"
-#include "Y_418.h"
+#include "dsp/core/DSPHost.h"
+#include "dsp/filters/API5500.h"
+#include "dsp/filters/StereoBiquad.h"
+#include "dsp/saturation/Y_418.h"
 
 #include <gtest/gtest.h>
 

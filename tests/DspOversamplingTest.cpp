@@ -1,9 +1,9 @@
 #include "DspTestSignals.h"
 
-#include "DryWetStage.h"
-#include "FirLowPass.h"
-#include "LatencyDelay.h"
-#include "OversamplerBank.h"
+#include "dsp/core/DryWetStage.h"
+#include "dsp/core/LatencyDelay.h"
+#include "dsp/oversampling/FirLowPass.h"
+#include "dsp/oversampling/OversamplerBank.h"
 
 #include <gtest/gtest.h>
 

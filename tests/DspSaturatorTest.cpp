@@ -1,8 +1,8 @@
 #include "DspTestSignals.h"
 
-#include "SaturationPair.h"
-#include "SaturationQuad.h"
-#include "Y_418.h"
+#include "dsp/saturation/SaturationPair.h"
+#include "dsp/saturation/SaturationQuad.h"
+#include "dsp/saturation/Y_418.h"
 
 #include <gtest/gtest.h>
 

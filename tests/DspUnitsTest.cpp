@@ -1,8 +1,8 @@
-#include "DSPClient.h"
-#include "DSPHost.h"
-#include "GainRamp.h"
-#include "RandomTolerance.h"
-#include "ZSmoother.h"
+#include "dsp/core/DSPClient.h"
+#include "dsp/core/DSPHost.h"
+#include "dsp/core/GainRamp.h"
+#include "dsp/core/RandomTolerance.h"
+#include "dsp/core/ZSmoother.h"
 
 #include <gtest/gtest.h>
 

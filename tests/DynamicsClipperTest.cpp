@@ -1,4 +1,4 @@
-#include "ZClipper.h"
+#include "dsp/dynamics/ZClipper.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
-#include "CompressorStage.h"
-#include "DualStageLimiter.h"
-#include "LevelDetector.h"
+#include "dsp/dynamics/CompressorStage.h"
+#include "dsp/dynamics/DualStageLimiter.h"
+#include "dsp/dynamics/LevelDetector.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "LookAheadDelay.h"
+#include "dsp/core/LookAheadDelay.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
-#include "Artwork.h"
-#include "EditorTypeface.h"
+#include "gui/Artwork.h"
+#include "gui/EditorTypeface.h"
 
 #include <gtest/gtest.h>
 

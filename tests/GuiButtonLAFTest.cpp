@@ -1,7 +1,7 @@
-#include "Artwork.h"
-#include "ButtonLAF.h"
+#include "gui/Artwork.h"
+#include "gui/ButtonLAF.h"
+#include "gui/ZToggleButton.h"
 #include "GuiTestWindow.h"
-#include "ZToggleButton.h"
 
 #include <gtest/gtest.h>
 

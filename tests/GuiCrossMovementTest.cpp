@@ -1,6 +1,6 @@
-#include "CrossMovement.h"
+#include "gui/CrossMovement.h"
+#include "gui/ZSlider.h"
 #include "GuiTestWindow.h"
-#include "ZSlider.h"
 
 #include <gtest/gtest.h>
 

@@ -1,12 +1,12 @@
+#include "gui/PluginEditor.h"
 #include "GuiTestWindow.h"
-#include "ParameterIds.h"
-#include "PluginEditor.h"
-#include "PluginProcessor.h"
-#include "PresetStore.h"
+#include "presets/PresetStore.h"
+#include "processor/ParameterIds.h"
+#include "processor/PluginProcessor.h"
+#include "processor/StepTables.h"
 #include "ScopedTestHome.h"
 #include "ScopedWrapperType.h"
 #include "StateTestHelpers.h"
-#include "StepTables.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
-#include "Artwork.h"
-#include "GRMeter.h"
+#include "gui/Artwork.h"
+#include "gui/GRMeter.h"
 
 #include <gtest/gtest.h>
 

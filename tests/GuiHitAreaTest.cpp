@@ -1,6 +1,6 @@
+#include "gui/ZSlider.h"
+#include "gui/ZToggleButton.h"
 #include "GuiTestWindow.h"
-#include "ZSlider.h"
-#include "ZToggleButton.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
-#include "Artwork.h"
+#include "gui/Artwork.h"
+#include "gui/IOMeter.h"
 #include "GuiTestWindow.h"
-#include "IOMeter.h"
-#include "ParameterIds.h"
-#include "PluginProcessor.h"
+#include "processor/ParameterIds.h"
+#include "processor/PluginProcessor.h"
 #include "ScopedTestHome.h"
 
 #include <gtest/gtest.h>

@@ -1,10 +1,10 @@
-#include "Artwork.h"
+#include "gui/Artwork.h"
+#include "gui/Y52GUI.h"
 #include "GuiTestWindow.h"
-#include "ParameterIds.h"
-#include "PluginProcessor.h"
+#include "processor/ParameterIds.h"
+#include "processor/PluginProcessor.h"
+#include "processor/StepTables.h"
 #include "ScopedTestHome.h"
-#include "StepTables.h"
-#include "Y52GUI.h"
 
 #include <gtest/gtest.h>
 

@@ -1,11 +1,12 @@
 #include "ChannelTestHelpers.h"
+#include "gui/MeterSources.h"
+#include "gui/Y52GUI.h"
 #include "GuiTestWindow.h"
-#include "MeterSources.h"
-#include "ParameterIds.h"
-#include "PluginProcessor.h"
+#include "processor/ParameterIds.h"
+#include "processor/PluginProcessor.h"
+#include "processor/SignalChain.h"
 #include "ScopedTestHome.h"
 #include "StateTestHelpers.h"
-#include "Y52GUI.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
-#include "Artwork.h"
+#include "gui/Artwork.h"
+#include "gui/SliderLAF.h"
+#include "gui/ZSlider.h"
 #include "GuiTestWindow.h"
-#include "ParameterIds.h"
-#include "PluginProcessor.h"
-#include "SliderLAF.h"
-#include "ZSlider.h"
+#include "processor/ParameterIds.h"
+#include "processor/PluginProcessor.h"
 
 #include <gtest/gtest.h>
 

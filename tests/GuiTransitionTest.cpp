@@ -1,5 +1,5 @@
+#include "gui/TransitionComponent.h"
 #include "GuiTestWindow.h"
-#include "TransitionComponent.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 #include "ChannelTestHelpers.h"
+#include "dsp/channel/Y64.h"
+#include "dsp/dynamics/EnvelopeFollower.h"
+#include "dsp/dynamics/SampleCompressor.h"
 #include "DspTestSignals.h"
-#include "EnvelopeFollower.h"
-#include "SampleCompressor.h"
-#include "Y64.h"
 
 #include <gtest/gtest.h>
 

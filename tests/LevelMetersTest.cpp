@@ -1,4 +1,4 @@
-#include "LevelMeters.h"
+#include "processor/LevelMeters.h"
 
 #include <gtest/gtest.h>
 

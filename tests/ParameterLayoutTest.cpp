@@ -1,6 +1,6 @@
-#include "ParameterIds.h"
-#include "ParameterTexts.h"
-#include "PluginProcessor.h"
+#include "processor/ParameterIds.h"
+#include "processor/ParameterTexts.h"
+#include "processor/PluginProcessor.h"
 #include "ScopedWrapperType.h"
 
 #include <gtest/gtest.h>

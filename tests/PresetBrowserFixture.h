@@ -2,13 +2,13 @@
 
 // A preset browser over a processor in a fresh HOME, with presets written from XML.
 
-#include "ParameterIds.h"
-#include "PluginProcessor.h"
 #include "PresetBrowserTestHelpers.h"
-#include "PresetStore.h"
+#include "presets/PresetStore.h"
+#include "presets/ZPresetManager.h"
+#include "processor/ParameterIds.h"
+#include "processor/PluginProcessor.h"
 #include "ScopedTestHome.h"
 #include "StateTestHelpers.h"
-#include "ZPresetManager.h"
 
 #include <gtest/gtest.h>
 

@@ -1,13 +1,13 @@
 // Drops on the folder rows of the preset tree: which drags a row accepts, moving and copying
 // presets and folders, importing outside files, the messages, and the tree's refresh.
 
-#include "FavoritesTreeItem.h"
 #include "PresetBrowserTestHelpers.h"
-#include "PresetPaths.h"
-#include "PresetStore.h"
+#include "presets/FavoritesTreeItem.h"
+#include "presets/PresetPaths.h"
+#include "presets/PresetStore.h"
+#include "presets/SuperRootItem.h"
+#include "presets/ZTreeView.h"
 #include "ScopedTestHome.h"
-#include "SuperRootItem.h"
-#include "ZTreeView.h"
 
 #include <gtest/gtest.h>
 

@@ -2,8 +2,8 @@
 // under a new name, renaming and deleting presets and folders, and new folders.
 
 #include "PresetBrowserFixture.h"
-#include "PresetFiles.h"
-#include "PresetPaths.h"
+#include "presets/PresetFiles.h"
+#include "presets/PresetPaths.h"
 
 using namespace presettest;
 

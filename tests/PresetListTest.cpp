@@ -2,10 +2,10 @@
 // their file, clicks on the star and the name, double clicks, drags and keys.
 
 #include "PresetBrowserTestHelpers.h"
-#include "PresetStore.h"
+#include "presets/PresetStore.h"
+#include "presets/ZListBox.h"
+#include "presets/ZListBoxModel.h"
 #include "ScopedTestHome.h"
-#include "ZListBox.h"
-#include "ZListBoxModel.h"
 
 #include <gtest/gtest.h>
 

@@ -2,8 +2,8 @@
 // dot, opening and closing, the folder selection and favourites view, and its keys.
 
 #include "PresetBrowserFixture.h"
-#include "PresetPaths.h"
-#include "StateBlock.h"
+#include "presets/PresetPaths.h"
+#include "processor/StateBlock.h"
 
 using namespace presettest;
 

@@ -2,8 +2,8 @@
 // initial selection, and the question panel's two layouts and single message line.
 
 #include "PresetBrowserTestHelpers.h"
-#include "SaveAsInlinePanel.h"
-#include "WarningInlinePanel.h"
+#include "presets/SaveAsInlinePanel.h"
+#include "presets/WarningInlinePanel.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 // The preset root, the Default preset every new instance starts from, and the
 // listing of the root.
 
-#include "ParameterIds.h"
-#include "PresetStore.h"
+#include "presets/PresetStore.h"
+#include "processor/ParameterIds.h"
 #include "ScopedTestHome.h"
 #include "ScopedWrapperType.h"
 #include "StateTestHelpers.h"

@@ -1,13 +1,13 @@
 // The folder rows of the preset tree: natural order, listing a folder (hidden folders, links,
 // the favourites node), openness, selection callbacks and the posted re-layout.
 
-#include "FavoritesTreeItem.h"
 #include "PresetBrowserTestHelpers.h"
-#include "PresetPaths.h"
-#include "PresetStore.h"
+#include "presets/FavoritesTreeItem.h"
+#include "presets/PresetPaths.h"
+#include "presets/PresetStore.h"
+#include "presets/SuperRootItem.h"
+#include "presets/ZTreeView.h"
 #include "ScopedTestHome.h"
-#include "SuperRootItem.h"
-#include "ZTreeView.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "DspTestSignals.h"
+#include "processor/SubBlockSize.h"
 #include "ProcessorRig.h"
-#include "SubBlockSize.h"
 
 namespace
 {

@@ -1,5 +1,5 @@
+#include "processor/StepTables.h"
 #include "ProcessorRig.h"
-#include "StepTables.h"
 
 #include <limits>
 

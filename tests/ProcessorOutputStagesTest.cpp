@@ -1,7 +1,8 @@
 #include "ChannelTestHelpers.h"
 #include "DspTestSignals.h"
-#include "ParameterIds.h"
-#include "PluginProcessor.h"
+#include "processor/ParameterIds.h"
+#include "processor/PluginProcessor.h"
+#include "processor/SignalChain.h"
 
 #include <gtest/gtest.h>
 

@@ -4,8 +4,9 @@
 // parameter objects, audio in host-sized blocks with the side chain after the
 // main channels.
 
-#include "ParameterIds.h"
-#include "PluginProcessor.h"
+#include "processor/ParameterIds.h"
+#include "processor/PluginProcessor.h"
+#include "processor/SignalChain.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 

@@ -1,5 +1,5 @@
-#include "ParameterIds.h"
-#include "PluginProcessor.h"
+#include "processor/ParameterIds.h"
+#include "processor/PluginProcessor.h"
 
 #include <gtest/gtest.h>
 

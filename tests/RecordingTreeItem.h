@@ -2,7 +2,7 @@
 
 // A tree row for tests: records what the tree tells it and answers as configured.
 
-#include "ZTreeViewItem.h"
+#include "presets/ZTreeViewItem.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 

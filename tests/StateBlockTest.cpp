@@ -1,7 +1,7 @@
 // The state block: its bytes, round trips between instances, and blocks that
 // must be ignored.
 
-#include "ParameterIds.h"
+#include "processor/ParameterIds.h"
 #include "ScopedTestHome.h"
 #include "StateTestHelpers.h"
 

@@ -1,7 +1,7 @@
 // EXTRA entries in the live state: case rules, duplicates, undo, and access
 // from the message thread while the host saves and restores on its own.
 
-#include "ParameterIds.h"
+#include "processor/ParameterIds.h"
 #include "ScopedTestHome.h"
 #include "ScopedWrapperType.h"
 #include "StateTestHelpers.h"

@@ -1,7 +1,7 @@
 // The two rewrites that put one EXTRA value into preset files on disk.
 
-#include "ParameterIds.h"
-#include "PresetStore.h"
+#include "presets/PresetStore.h"
+#include "processor/ParameterIds.h"
 #include "ScopedTestHome.h"
 #include "StateTestHelpers.h"
 

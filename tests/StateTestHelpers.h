@@ -1,7 +1,7 @@
 #pragma once
 
-#include "PluginProcessor.h"
-#include "StateBlock.h"
+#include "processor/PluginProcessor.h"
+#include "processor/StateBlock.h"
 
 #include <utility>
 #include <vector>

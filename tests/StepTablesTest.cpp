@@ -1,4 +1,4 @@
-#include "StepTables.h"
+#include "processor/StepTables.h"
 
 #include <gtest/gtest.h>
 

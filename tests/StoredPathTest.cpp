@@ -1,8 +1,8 @@
 // The platform layer: the documents folder and stored preset names.
 
+#include "platform/SharedDocuments.h"
+#include "platform/StoredPath.h"
 #include "ScopedTestHome.h"
-#include "SharedDocuments.h"
-#include "StoredPath.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "ChannelTestHelpers.h"
+#include "dsp/channel/SubProcessor.h"
 #include "DspTestSignals.h"
-#include "SubProcessor.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
 // The preset tree's open/close chevrons and the darkened name-field background.
 
-#include "LookAndFeel_ZTree.h"
+#include "presets/LookAndFeel_ZTree.h"
+#include "presets/TreeEditorLAF.h"
+#include "presets/ZTreeView.h"
 #include "RecordingTreeItem.h"
-#include "TreeEditorLAF.h"
-#include "ZTreeView.h"
 
 #include <gtest/gtest.h>
 

@@ -2,9 +2,9 @@
 // real mouse on a desktop window, drop targets and their highlights, and what a row and the
 // tree paint.
 
+#include "presets/ZTreeView.h"
 #include "RecordingTreeItem.h"
 #include "TolerateXErrors.h"
-#include "ZTreeView.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 // Tree structure: rows and positions, indentation, openness and its saved state, selection,
 // keys, and the lifetime rules between a tree and its items.
 
+#include "presets/ZTreeView.h"
 #include "RecordingTreeItem.h"
-#include "ZTreeView.h"
 
 #include <gtest/gtest.h>
 

@@ -19,7 +19,7 @@ const std::vector<ArtCatalogue::Entry>& ArtCatalogue::entries()
 {
     static const std::vector<Entry> list {
 #define Y52_ART(id, bright, dark, w, h, frames) { #id, bright, dark, w, h, frames },
-#include "ArtworkList.h"
+#include "gui/ArtworkList.h"
 #undef Y52_ART
     };
     return list;

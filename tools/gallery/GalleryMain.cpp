@@ -7,13 +7,13 @@
 // writes DIR/gallery-dark.png and DIR/gallery-bright.png (DIR defaults to
 // ./gallery). --check reads both sheets back and fails when one is blank.
 
-#include "Artwork.h"
-#include "ButtonLAF.h"
-#include "EditorTypeface.h"
 #include "GallerySheet.h"
-#include "SliderLAF.h"
-#include "ZSlider.h"
-#include "ZToggleButton.h"
+#include "gui/Artwork.h"
+#include "gui/ButtonLAF.h"
+#include "gui/EditorTypeface.h"
+#include "gui/SliderLAF.h"
+#include "gui/ZSlider.h"
+#include "gui/ZToggleButton.h"
 
 #include <iostream>
 

@@ -1,0 +1,149 @@
+#include "dsp/channel/Y64.h"
+
+namespace
+{
+constexpr float fallbackFrequencyHz = 5.0f;   // for frequencies of 0 Hz or below
+
+// A reduction of the detectors in dB, limited to the band's range of movement.
+float limitedReduction (float gainDb) noexcept
+{
+    return juce::jlimit (-Y64::maxBandMoveDb, 0.0f, gainDb);
+}
+} // namespace
+
+void Y64::setParameter (int index, float value) noexcept
+{
+    if (index < 0 || index >= numParams)
+        return;
+
+    params[(size_t) index].store (value);
+
+    // The detector settings go to both compressors at once; the audio thread
+    // derives their coefficients.
+    std::atomic<double> SampleCompressor::* setting = nullptr;
+    switch (index)
+    {
+        case thresholdDb: setting = &SampleCompressor::thresholdDb; break;
+        case attack:      setting = &SampleCompressor::attack; break;
+        case release:     setting = &SampleCompressor::release; break;
+        case ratio:       setting = &SampleCompressor::ratio; break;
+        case kneeDb:      setting = &SampleCompressor::kneeDb; break;
+        default: break;
+    }
+
+    if (setting != nullptr)
+        for (auto* c : { &compressorLeft, &compressorRight })
+            (c->*setting).store ((double) value);
+
+    pending.fetch_or (bitFor (index));
+}
+
+float Y64::getParameter (int index) const noexcept
+{
+    return index >= 0 && index < numParams ? params[(size_t) index].load() : 0.0f;
+}
+
+void Y64::prepare (const juce::dsp::ProcessSpec& newSpec)
+{
+    spec = newSpec;
+    peak.prepare (spec);
+
+    for (auto* f : { &lowPass, &highPass })
+    {
+        f->prepare (spec);
+        f->q[0] = f->q[1] = filterQ;
+        f->updateCoefficients();
+    }
+
+    compressorLeft.prepare (spec.sampleRate);
+    compressorRight.prepare (spec.sampleRate);
+}
+
+void Y64::applyPendingSettings() noexcept
+{
+    const std::uint32_t mask = pending.exchange (0);
+    if (mask == 0)
+        return;
+
+    const auto value = [this] (int index) { return params[(size_t) index].load(); };
+
+    if ((mask & bitFor (peakOn)) != 0)
+        peak.setBypass (value (peakOn) == 0.0f);
+
+    if ((mask & (bitFor (peakFrequency) | bitFor (peakQ) | bitFor (peakGainDb))) != 0)
+    {
+        if ((mask & bitFor (peakFrequency)) != 0)
+        {
+            const float f = value (peakFrequency);
+            peak.frequency[0] = peak.frequency[1] = f > 0.0f ? f : fallbackFrequencyHz;
+        }
+        if ((mask & bitFor (peakQ)) != 0)
+            peak.q[0] = peak.q[1] = value (peakQ);
+        if ((mask & bitFor (peakGainDb)) != 0)
+            peak.gain[0] = peak.gain[1] = juce::Decibels::decibelsToGain (value (peakGainDb));
+        peak.updateCoefficients();
+    }
+
+    if ((mask & bitFor (lowPassFrequency)) != 0)
+        lowPass.setFrequency (value (lowPassFrequency), value (lowPassFrequency));
+    if ((mask & bitFor (highPassFrequency)) != 0)
+        highPass.setFrequency (value (highPassFrequency), value (highPassFrequency));
+
+    constexpr std::uint32_t detectorBits = bitFor (dynamicCut) | bitFor (thresholdDb) | bitFor (attack)
+                                           | bitFor (release) | bitFor (ratio) | bitFor (kneeDb);
+    if ((mask & detectorBits) != 0)
+    {
+        compressorLeft.updateCoefficients();
+        compressorRight.updateCoefficients();
+    }
+}
+
+void Y64::updateBandGains() noexcept
+{
+    const float c0 = limitedReduction (compressorLeft.lastGainDb);
+    const float c1 = limitedReduction (compressorRight.lastGainDb);
+    const float staticDb = params[peakGainDb].load();
+
+    // Cut follows the reduction down; boost mirrors it upward.
+    const bool cut = params[dynamicCut].load() == 1.0f;
+    const float left = juce::Decibels::decibelsToGain (cut ? staticDb + c0 : staticDb - c0);
+    const float right = juce::Decibels::decibelsToGain (cut ? staticDb + c1 : staticDb - c1);
+
+    peak.gain[0] = left;
+    peak.gain[1] = right > 0.0f ? right : left;
+    peak.updateCoefficients();
+}
+
+void Y64::process (juce::AudioBuffer<double>& io, juce::AudioBuffer<double>& key) noexcept
+{
+    applyPendingSettings();
+
+    peak.process (io);
+    StereoBiquad* const keyFilters[] { &lowPass, &highPass };
+    StereoBiquad::processCascade (keyFilters, 2, key);
+
+    // The detectors only measure, and only the gain of a block's last sample moves
+    // the band: the envelope follows every sample, the curve runs once per block.
+    const int n = key.getNumSamples();
+    const int keyChannels = key.getNumChannels();
+    SampleCompressor* detectors[2] { &compressorLeft, &compressorRight };
+
+    for (int c = 0; c < juce::jmin (2, keyChannels); ++c)
+    {
+        const double* k = key.getReadPointer (c);
+        auto& detector = *detectors[c];
+        if (n > 0)
+        {
+            for (int i = 0; i < n - 1; ++i)
+                detector.envelope.process (k[i]);
+            detector.computeGainDb (k[n - 1]);
+        }
+        detector.envelope.flushState();
+    }
+
+    updateBandGains();
+
+    if (params[listen].load() != 0.0f)
+        for (int c = 0; c < juce::jmin (io.getNumChannels(), keyChannels); ++c)
+            io.copyFrom (c, 0, key, c, 0, juce::jmin (io.getNumSamples(), n));
+}

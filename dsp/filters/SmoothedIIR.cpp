@@ -1,0 +1,361 @@
+#include "dsp/filters/SmoothedIIR.h"
+
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <type_traits>
+
+namespace
+{
+// States at or below this magnitude become 0 after every block, so that a
+// decaying filter never runs into denormal numbers; so do non-finite states.
+constexpr double stateFlushLevel = (double) 1.0e-8f;
+} // namespace
+
+SmoothedIIR::SmoothedIIR() noexcept
+{
+    // A second-order pass-through until the first design.
+    const double passThrough[] { 1.0, 0.0, 0.0, 0.0, 0.0 };
+    setTargets (passThrough, 5);
+    order = getOrder();
+    smoothers[b0].setCurrentValue (1.0);
+}
+
+void SmoothedIIR::prepare (const juce::dsp::ProcessSpec& spec) noexcept
+{
+    for (auto& s : smoothers)
+    {
+        s.prepare (spec);
+        s.setCurrentValue (0.0);
+    }
+    smoothers[b0].setCurrentValue (1.0);
+
+    order = getOrder();
+    clearState();
+}
+
+void SmoothedIIR::setTargets (const double* values, int count) noexcept
+{
+    if (values == nullptr || count < 3 || count > maxCoefficients || count % 2 == 0)
+        return;
+
+    for (int i = 0; i < count; ++i)
+        coefficients[(size_t) i] = values[i];
+    numCoefficients = count;
+}
+
+void SmoothedIIR::process (double* samples, int n) noexcept
+{
+    if (samples == nullptr || n <= 0)
+        return;
+
+    if (order != getOrder())
+    {
+        order = getOrder();
+        clearState();
+    }
+
+    switch (order)
+    {
+        case 1: runOrder<1> (samples, n); break;
+        case 2: runOrder<2> (samples, n); break;
+        case 3: runOrder<3> (samples, n); break;
+        default: break;
+    }
+
+    flushState();
+}
+
+/** One section's working copy for a run: its targets, the coefficients in use and
+    its state, stepped one sample at a time. */
+template <int Order, bool Glide>
+struct SmoothedIIR::Lane
+{
+    explicit Lane (SmoothedIIR& sectionToRun) noexcept : section (sectionToRun)
+    {
+        // Targets per role; the roles above the order stay 0 and unused.
+        for (int k = 0; k <= Order; ++k)
+            t[b0 + k] = section.coefficients[(size_t) k];
+        for (int k = 0; k < Order; ++k)
+            t[a1 + k] = section.coefficients[(size_t) (Order + 1 + k)];
+        for (int r = 0; r < numRoles; ++r)
+            c[r] = t[r];
+        s0 = section.state[0];
+        s1 = section.state[1];
+        s2 = section.state[2];
+        passInput = section.bypass;
+    }
+
+    double step (double x) noexcept
+    {
+        if constexpr (Glide)
+        {
+            for (int k = 0; k <= Order; ++k)
+                c[b0 + k] = section.smoothers[(size_t) (b0 + k)].process (t[b0 + k]);
+            for (int k = 0; k < Order; ++k)
+                c[a1 + k] = section.smoothers[(size_t) (a1 + k)].process (t[a1 + k]);
+        }
+
+        const double y = x * c[b0] + s0;
+        if constexpr (Order == 1)
+        {
+            s0 = x * c[b1] - y * c[a1];
+        }
+        else if constexpr (Order == 2)
+        {
+            s0 = x * c[b1] - y * c[a1] + s1;
+            s1 = x * c[b2] - y * c[a2];
+        }
+        else
+        {
+            s0 = x * c[b1] - y * c[a1] + s1;
+            s1 = x * c[b2] - y * c[a2] + s2;
+            s2 = x * c[b3] - y * c[a3];
+        }
+        return passInput ? x : y;
+    }
+
+    void finish() noexcept
+    {
+        section.state[0] = s0;
+        section.state[1] = s1;
+        section.state[2] = s2;
+    }
+
+    SmoothedIIR& section;
+    double t[numRoles] {};
+    double c[numRoles];
+    double s0, s1, s2;
+    bool passInput;
+};
+
+template <int Order>
+bool SmoothedIIR::isSettled() const noexcept
+{
+    // Once every smoother sits on its target a smoothing step changes nothing,
+    // so the same arithmetic can run without the per-sample glide.
+    bool settled = true;
+    for (int k = 0; k <= Order; ++k)
+        settled = settled && smoothers[(size_t) (b0 + k)].value == coefficients[(size_t) k];
+    for (int k = 0; k < Order; ++k)
+        settled = settled && smoothers[(size_t) (a1 + k)].value == coefficients[(size_t) (Order + 1 + k)];
+    return settled;
+}
+
+template <int Order, bool Glide>
+void SmoothedIIR::run (double* samples, int n) noexcept
+{
+    Lane<Order, Glide> lane (*this);
+    for (int i = 0; i < n; ++i)
+        samples[i] = lane.step (samples[i]);
+    lane.finish();
+}
+
+template <int Order>
+void SmoothedIIR::runOrder (double* samples, int n) noexcept
+{
+    if (isSettled<Order>())
+        run<Order, false> (samples, n);
+    else
+        run<Order, true> (samples, n);
+}
+
+template <bool Glide>
+void SmoothedIIR::runPair (SmoothedIIR& first, double* a, SmoothedIIR& second, double* b, int n) noexcept
+{
+    // Two independent recurrences in one loop: each sample of each channel gets
+    // exactly the arithmetic of a run of its own.
+    Lane<2, Glide> left (first), right (second);
+    for (int i = 0; i < n; ++i)
+    {
+        a[i] = left.step (a[i]);
+        b[i] = right.step (b[i]);
+    }
+    left.finish();
+    right.finish();
+}
+
+void SmoothedIIR::processPair (SmoothedIIR& first, double* a, SmoothedIIR& second, double* b, int n) noexcept
+{
+    if (a == nullptr || b == nullptr || n <= 0)
+    {
+        first.process (a, n);
+        second.process (b, n);
+        return;
+    }
+
+    for (auto* section : { &first, &second })
+    {
+        if (section->order != section->getOrder())
+        {
+            section->order = section->getOrder();
+            section->clearState();
+        }
+    }
+
+    const bool bothSecondOrder = first.order == 2 && second.order == 2;
+    const bool firstSettled = bothSecondOrder && first.isSettled<2>();
+    if (! bothSecondOrder || firstSettled != second.isSettled<2>())
+    {
+        first.process (a, n);
+        second.process (b, n);
+        return;
+    }
+
+    if (firstSettled)
+        runPair<false> (first, a, second, b, n);
+    else
+        runPair<true> (first, a, second, b, n);
+
+    first.flushState();
+    second.flushState();
+}
+
+namespace
+{
+// A left and a right value side by side: both channels' arithmetic in one
+// instruction each, with exactly the operations of one channel alone.
+using Pair = double __attribute__ ((vector_size (16)));
+using Bits = std::int64_t __attribute__ ((vector_size (16)));
+} // namespace
+
+template <int Count, bool Parallel, bool Glide>
+void SmoothedIIR::runSections (SmoothedIIR* const* lefts, SmoothedIIR* const* rights, double* a, double* b,
+                               int n) noexcept
+{
+    // Second-order sections: b0, b1, b2, a1, a2, and the smoother of each.
+    constexpr int roles = 5;
+    constexpr Role roleOf[roles] { b0, b1, b2, a1, a2 };
+    constexpr auto size = static_cast<size_t> (Count);
+
+    Pair target[size][roles], value[size][roles], rate[size][roles], snap[size][roles];
+    Pair s0[size], s1[size];
+    for (size_t k = 0; k < size; ++k)
+    {
+        const auto& l = *lefts[k];
+        const auto& r = *rights[k];
+        for (size_t j = 0; j < roles; ++j)
+        {
+            target[k][j] = Pair { l.coefficients[j], r.coefficients[j] };
+            const auto& ls = l.smoothers[(size_t) roleOf[j]];
+            const auto& rs = r.smoothers[(size_t) roleOf[j]];
+            value[k][j] = Pair { ls.value, rs.value };
+            rate[k][j] = Pair { ls.coefficient, rs.coefficient };
+            snap[k][j] = Pair { ls.minimum, rs.minimum };
+        }
+        s0[k] = Pair { l.state[0], r.state[0] };
+        s1[k] = Pair { l.state[1], r.state[1] };
+    }
+
+    // Each section's recurrence runs on its own, so the sections of one sample
+    // overlap in time instead of waiting for each other block by block.
+    for (int i = 0; i < n; ++i)
+    {
+        const Pair input { a[i], b[i] };
+        Pair x = input, sum = input;
+        for (size_t k = 0; k < size; ++k)
+        {
+            Pair c[roles];
+            for (size_t j = 0; j < roles; ++j)
+            {
+                if constexpr (Glide)
+                {
+                    // ZSmoother::process on both lanes.
+                    Pair v = value[k][j];
+                    v = v + (target[k][j] - v) * rate[k][j];
+                    const Pair distance = target[k][j] - v;
+                    const Bits magnitude = (Bits) distance & std::numeric_limits<std::int64_t>::max();
+                    v = (Pair) magnitude < snap[k][j] ? target[k][j] : v;
+                    value[k][j] = v;
+                    c[j] = v;
+                }
+                else
+                {
+                    c[j] = target[k][j];
+                }
+            }
+
+            const Pair y = x * c[0] + s0[k];
+            s0[k] = x * c[1] - y * c[3] + s1[k];
+            s1[k] = x * c[2] - y * c[4];
+            if constexpr (Parallel)
+                sum = sum + y;
+            else
+                x = y;
+        }
+        const Pair out = Parallel ? sum : x;
+        a[i] = out[0];
+        b[i] = out[1];
+    }
+
+    for (size_t k = 0; k < size; ++k)
+    {
+        SmoothedIIR* sides[2] { lefts[k], rights[k] };
+        for (size_t side = 0; side < 2; ++side)
+        {
+            sides[side]->state[0] = s0[k][side];
+            sides[side]->state[1] = s1[k][side];
+            if constexpr (Glide)
+                for (size_t j = 0; j < roles; ++j)
+                    sides[side]->smoothers[(size_t) roleOf[j]].value = value[k][j][side];
+            sides[side]->flushState();
+        }
+    }
+}
+
+template <bool Parallel>
+bool SmoothedIIR::processInOnePass (SmoothedIIR* const* lefts, SmoothedIIR* const* rights, int count, double* a,
+                                    double* b, int n) noexcept
+{
+    if (a == nullptr || b == nullptr || n <= 0 || count < 1 || count > maxCascade)
+        return false;
+
+    bool settled = true;
+    for (int k = 0; k < count; ++k)
+    {
+        for (const SmoothedIIR* section : { lefts[k], rights[k] })
+        {
+            if (section->order != 2 || section->getOrder() != 2 || section->bypass)
+                return false;
+            settled = settled && section->isSettled<2>();
+        }
+    }
+
+    // A settled section glides by exactly nothing, so one gliding section takes
+    // the whole cascade through the gliding form without changing the others.
+    const auto run = [&] (auto glide) {
+        constexpr bool Glide = decltype (glide)::value;
+        switch (count)
+        {
+            case 1: runSections<1, Parallel, Glide> (lefts, rights, a, b, n); break;
+            case 2: runSections<2, Parallel, Glide> (lefts, rights, a, b, n); break;
+            case 3: runSections<3, Parallel, Glide> (lefts, rights, a, b, n); break;
+            default: runSections<4, Parallel, Glide> (lefts, rights, a, b, n); break;
+        }
+    };
+    if (settled)
+        run (std::false_type());
+    else
+        run (std::true_type());
+    return true;
+}
+
+bool SmoothedIIR::processCascade (SmoothedIIR* const* lefts, SmoothedIIR* const* rights, int count, double* a,
+                                  double* b, int n) noexcept
+{
+    return processInOnePass<false> (lefts, rights, count, a, b, n);
+}
+
+bool SmoothedIIR::addParallel (SmoothedIIR* const* lefts, SmoothedIIR* const* rights, int count, double* a,
+                               double* b, int n) noexcept
+{
+    return processInOnePass<true> (lefts, rights, count, a, b, n);
+}
+
+void SmoothedIIR::flushState() noexcept
+{
+    // A NaN or infinite input would otherwise stay in the state for good.
+    for (auto& s : state)
+        if (! std::isfinite (s) || std::abs (s) <= stateFlushLevel)
+            s = 0.0;
+}

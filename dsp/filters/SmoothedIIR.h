@@ -1,0 +1,93 @@
+#pragma once
+
+#include "dsp/core/ZSmoother.h"
+
+#include <array>
+
+/** One channel of an IIR filter in transposed direct form II whose coefficients
+    glide per sample toward the newest design, so that design changes and the
+    first block after prepare never click. Orders 1 to 3; storage is fixed, so
+    nothing here allocates. Audio thread only (prepare: the owner's prepare). */
+class SmoothedIIR
+{
+public:
+    static constexpr int maxOrder = 3;
+    static constexpr int maxCoefficients = 2 * maxOrder + 1;
+
+    SmoothedIIR() noexcept;
+
+    /** Prepares the smoothers, sets the smoothed set to a pass-through (b0 = 1,
+        the rest 0) and zeroes the state. */
+    void prepare (const juce::dsp::ProcessSpec& spec) noexcept;
+
+    /** New targets, normalised by a0 and without it: b0 ... bN, a1 ... aN. A set
+        of another length than 3, 5 or 7 is refused. A new order zeroes the state
+        at the next processing. */
+    void setTargets (const double* values, int count) noexcept;
+
+    /** Filters n samples in place, then flushes tiny state values to zero. */
+    void process (double* samples, int n) noexcept;
+
+    /** The same as first.process (a, n) and second.process (b, n), in one pass when
+        both are second-order sections that glide alike (the two recurrences then
+        overlap in time). */
+    static void processPair (SmoothedIIR& first, double* a, SmoothedIIR& second, double* b, int n) noexcept;
+
+    /** Runs a cascade of count second-order sections on a, and the matching
+        sections on b: the same as lefts[k]->process (a, n) and rights[k]->process
+        (b, n) for k = 0, 1, ... in turn, computed in one pass with each left
+        section and its right one side by side in one register. Sections that
+        glide glide as they would alone. It does so only when every section is a
+        second-order one that does not pass its input; otherwise it processes
+        nothing and returns false. count is 1 to maxCascade. */
+    static bool processCascade (SmoothedIIR* const* lefts, SmoothedIIR* const* rights, int count, double* a,
+                                double* b, int n) noexcept;
+    static constexpr int maxCascade = 4;
+
+    /** Adds to a and b the outputs of count second-order sections that each filter
+        the same a and b: a[i] = ((a[i] + y1[i]) + y2[i]) ..., the same as running
+        each pair of sections on a copy and adding the copies in turn. Under the same
+        conditions as processCascade, else nothing and false. */
+    static bool addParallel (SmoothedIIR* const* lefts, SmoothedIIR* const* rights, int count, double* a,
+                             double* b, int n) noexcept;
+
+    void clearState() noexcept { state.fill (0.0); }
+
+    int getOrder() const noexcept { return (numCoefficients - 1) / 2; }
+
+    std::array<double, maxCoefficients> coefficients {};  // targets; numCoefficients of them are used
+    int numCoefficients = 0;
+    std::array<double, maxOrder + 1> state {};
+    int order = 0;                  // the order the state was last set up for
+    bool bypass = false;            // output the input while the filter runs on
+
+    // Smoothers per coefficient role, in this order.
+    enum Role { b0, b1, b2, b3, a1, a2, a3, numRoles };
+    std::array<ZSmoother, numRoles> smoothers;
+
+private:
+    template <int Order, bool Glide>
+    struct Lane;
+
+    template <int Order>
+    bool isSettled() const noexcept;
+
+    template <int Order>
+    void runOrder (double* samples, int n) noexcept;
+
+    template <int Order, bool Glide>
+    void run (double* samples, int n) noexcept;
+
+    template <bool Glide>
+    static void runPair (SmoothedIIR& first, double* a, SmoothedIIR& second, double* b, int n) noexcept;
+
+    template <int Count, bool Parallel, bool Glide>
+    static void runSections (SmoothedIIR* const* lefts, SmoothedIIR* const* rights, double* a, double* b,
+                             int n) noexcept;
+
+    template <bool Parallel>
+    static bool processInOnePass (SmoothedIIR* const* lefts, SmoothedIIR* const* rights, int count, double* a,
+                                  double* b, int n) noexcept;
+
+    void flushState() noexcept;
+};

@@ -1,0 +1,74 @@
+#pragma once
+
+#include "dsp/filters/SmoothedIIR.h"
+
+#include <juce_dsp/juce_dsp.h>
+
+#include <cstdint>
+
+/** Two-channel second-order filter with its own frequency, Q and gain per
+    channel. Each channel runs in a SmoothedIIR section that glides toward the
+    newest design. Owners write q and gain directly and then call
+    updateCoefficients. Audio thread only (prepare: the owner's prepare). */
+class StereoBiquad
+{
+public:
+    enum Type : std::uint32_t
+    {
+        lowPass = 1,
+        highPass = 3,
+        peak = 4,
+        bandPass = 5,
+        lowShelf = 7,
+        highShelf = 8
+    };
+
+    explicit StereoBiquad (std::uint32_t filterType) noexcept : type (filterType) {}
+
+    /** Stores the process spec, prepares both sections, designs, then clears the states:
+        after every prepare each section glides from pass-through to its design. */
+    void prepare (const juce::dsp::ProcessSpec& spec) noexcept;
+
+    /** Redesigns both sections from frequency, q, gain and the type. A type
+        outside the table leaves the sections unchanged. */
+    void updateCoefficients() noexcept;
+
+    /** Hz. left <= 0 becomes 5 Hz, right <= 0 becomes the corrected left. */
+    void setFrequency (float leftHz, float rightHz) noexcept;
+
+    void setBypass (bool shouldBypass) noexcept { bypass = shouldBypass; }
+
+    /** Channel 0 through the left section, channel 1 through the right one, in
+        place; further channels are left untouched. */
+    void process (juce::AudioBuffer<double>& buffer) noexcept;
+    void processBlock (juce::dsp::AudioBlock<double>& block) noexcept;
+
+    /** The same as stages[k]->process (buffer) for k = 0 ... count - 1, as one pass
+        over a stereo block (gliding sections included). */
+    static void processCascade (StereoBiquad* const* stages, int count, juce::AudioBuffer<double>& buffer) noexcept;
+    static void processCascade (StereoBiquad* const* stages, int count, juce::dsp::AudioBlock<double>& block) noexcept;
+
+    /** Adds each band's output on the buffer to the buffer, in the bands' order, in
+        one pass over a stereo block while no band is bypassed: the same as
+        filtering a copy per band and adding the copies in turn. Otherwise it leaves
+        the buffer and returns false. */
+    static bool addParallel (StereoBiquad* const* bands, int count, juce::AudioBuffer<double>& buffer) noexcept;
+
+    /** The six coefficients {b0, b1, b2, a0, a1, a2} of a design, before the
+        normalisation by a0; false for a type outside the table. */
+    static bool design (std::uint32_t filterType, double sampleRate, double frequencyHz, double q,
+                        double gainFactor, std::array<double, 6>& result) noexcept;
+
+    bool bypass = false;
+    double sampleRate = 44100.0;
+    std::uint32_t blockSize = 512;
+    std::uint32_t numChannels = 1;
+    float frequency[2] { 100.0f, 100.0f };  // Hz
+    float q[2] { 0.707f, 0.707f };
+    float gain[2] { 1.0f, 1.0f };           // linear, peak and shelf types only
+    std::uint32_t type;
+    SmoothedIIR left, right;
+
+private:
+    void processChannels (double* channel0, double* channel1, int numSamples) noexcept;
+};
