@@ -185,15 +185,15 @@ void PluginEditor::showMainView (bool show)
 void PluginEditor::paint (juce::Graphics& g)
 {
     const auto& background = mainView.backgroundImage;
-    const bool hasBackground = background.isValid() && background.getWidth() > 0;
+    const bool hasBackground = ! background.isEmpty() && background.frameWidth() > 0;
     const juce::Rectangle<float> target (0.0f, 0.0f, (float) getWidth(),
-                                         hasBackground ? (float) (getWidth() * background.getHeight() / background.getWidth())
+                                         hasBackground ? (float) (getWidth() * background.frameHeight() / background.frameWidth())
                                                        : 0.0f);
 
     if (versionWindowRequested == 0)
     {
         if (hasBackground)
-            g.drawImage (background, target, juce::RectanglePlacement::stretchToFit);
+            background.draw (g, 0, target);
     }
     else
     {

@@ -1,11 +1,11 @@
 // Measures what an open editor costs the process that hosts it:
 //
 //   y52probe [--theme dark|bright] [--view full|compact] [--instances N]
-//            [--seconds S] [--check] [--loosen F]
+//            [--seconds S] [--silence] [--check] [--loosen F]
 //
 // It builds N instances of the processor in this process, runs stereo 48 kHz
 // audio through each on its own thread at real-time pace (a tone whose level
-// sweeps, so that every meter moves), opens the editors one after another in
+// sweeps, so that every meter moves; --silence keeps them at rest), opens the editors one after another in
 // desktop windows at their opening size, and prints
 //
 //   first_open_s        construction of the first editor until its first paint is done
@@ -22,6 +22,7 @@
 #include "processor/ParameterIds.h"
 #include "processor/PluginProcessor.h"
 #include "processor/ProductConstants.h"
+#include "tools/ToleratedXErrors.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
@@ -76,24 +77,12 @@ double statusMb (const char* key)
     return 0.0;
 }
 
-void tolerateXErrors()
-{
-    // A bare Xvfb has no window manager; Xlib's default handler would end the
-    // process on the harmless errors that follow from that.
-    using Handler = int (*) (void*, void*);
-    using SetHandler = Handler (*) (Handler);
-    static juce::DynamicLibrary x11;
-    if (x11.open ("libX11.so.6"))
-        if (auto set = reinterpret_cast<SetHandler> (x11.getFunction ("XSetErrorHandler")))
-            set ([] (void*, void*) { return 0; });
-}
-
 /** One processor with its audio thread: blocks of 512 samples at real-time
     pace, a 220 Hz tone whose level sweeps between -40 and -6 dBFS every 3 s. */
 class Instance
 {
 public:
-    Instance (int theme, bool compact)
+    Instance (int theme, bool compact, bool silent) : silence (silent)
     {
         processor.setPlayConfigDetails (2, 2, sampleRate, blockSize);
         processor.prepareToPlay (sampleRate, blockSize);
@@ -142,7 +131,7 @@ private:
             for (int i = 0; i < blockSize; ++i)
             {
                 const double levelDb = -23.0 + 17.0 * std::sin (sweep);
-                const auto sample = (float) (juce::Decibels::decibelsToGain (levelDb) * std::sin (phase));
+                const auto sample = silence ? 0.0f : (float) (juce::Decibels::decibelsToGain (levelDb) * std::sin (phase));
                 buffer.setSample (0, i, sample);
                 buffer.setSample (1, i, sample);
                 phase += juce::MathConstants<double>::twoPi * 220.0 / sampleRate;
@@ -164,13 +153,14 @@ private:
     PluginProcessor processor;
     std::unique_ptr<juce::AudioProcessorEditor> editor;
     std::atomic<bool> stop { false };
+    bool silence;
     std::thread audio;
 };
 
 int usage()
 {
     std::cerr << "usage: y52probe [--theme dark|bright] [--view full|compact] [--instances N] [--seconds S]"
-                 " [--check] [--loosen F]" << std::endl;
+                 " [--silence] [--check] [--loosen F]" << std::endl;
     return 2;
 }
 } // namespace
@@ -178,7 +168,7 @@ int usage()
 int main (int argc, char** argv)
 {
     int theme = 0, instances = 1;
-    bool compact = false, check = false;
+    bool compact = false, check = false, silence = false;
     double seconds = 3.0, loosen = 1.0;
 
     for (int i = 1; i < argc; ++i)
@@ -190,6 +180,7 @@ int main (int argc, char** argv)
         else if (arg == "--instances") instances = juce::jlimit (1, 64, next().getIntValue());
         else if (arg == "--seconds") seconds = juce::jlimit (0.5, 600.0, next().getDoubleValue());
         else if (arg == "--check") check = true;
+        else if (arg == "--silence") silence = true;
         else if (arg == "--loosen") loosen = juce::jmax (1.0, next().getDoubleValue());
         else return usage();
     }
@@ -207,7 +198,7 @@ int main (int argc, char** argv)
 
         std::vector<std::unique_ptr<Instance>> all;
         for (int i = 0; i < instances; ++i)
-            all.push_back (std::make_unique<Instance> (theme, compact));
+            all.push_back (std::make_unique<Instance> (theme, compact, silence));
         juce::MessageManager::getInstance()->runDispatchLoopUntil (200);
 
         const double rssBefore = statusMb ("VmRSS");
