@@ -184,7 +184,35 @@ juce::Image FramePngReader::decodeFrame (int frameIndex) const
     const bool argb = frame.getFormat() == juce::Image::ARGB;
 
     int litLeft = width, litRight = -1, litTop = frameHeight, litBottom = -1;
-    for (int y = 0; y < frameHeight; ++y)
+    const auto noteLit = [&] (int left, int right, int y)
+    {
+        litLeft = juce::jmin (litLeft, left);
+        litRight = juce::jmax (litRight, right);
+        litTop = juce::jmin (litTop, y);
+        litBottom = y;
+    };
+
+    if (colourType == colourTypePalette && argb && pixels.pixelStride == (int) sizeof (juce::PixelARGB))
+    {
+        // The common case, and the sheen's: a table lookup per pixel, and the
+        // lit span of a row found from both ends.
+        for (int y = 0; y < frameHeight; ++y)
+        {
+            const auto* src = rows.get() + (size_t) y * stride + 1;
+            auto* dest = reinterpret_cast<juce::PixelARGB*> (pixels.getLinePointer (y));
+            for (int x = 0; x < width; ++x)
+                dest[x] = palette[src[x]];
+
+            int left = 0, right = width - 1;
+            while (left < width && palette[src[left]].getAlpha() == 0)
+                ++left;
+            while (right > left && palette[src[right]].getAlpha() == 0)
+                --right;
+            if (left < width)
+                noteLit (left, right, y);
+        }
+    }
+    else for (int y = 0; y < frameHeight; ++y)
     {
         const auto* src = rows.get() + (size_t) y * stride + 1;
         auto* dest = pixels.getLinePointer (y);
@@ -203,12 +231,7 @@ juce::Image FramePngReader::decodeFrame (int frameIndex) const
             }
 
             if (p.getAlpha() != 0)
-            {
-                litLeft = juce::jmin (litLeft, x);
-                litRight = juce::jmax (litRight, x);
-                litTop = juce::jmin (litTop, y);
-                litBottom = y;
-            }
+                noteLit (x, x, y);
 
             if (argb)
                 reinterpret_cast<juce::PixelARGB*> (dest)->set (p);

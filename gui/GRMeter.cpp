@@ -68,8 +68,13 @@ void GRMeter::timerCallback (int timerId)
     displayValue.skip (catchUpSteps);
     previousValue = lastValue;
 
-    // What the coming paint will show, against what the last repaint asked for.
+    // What the coming paint will show, against what the last repaint asked
+    // for; the text is formatted only when the value it shows moved.
     const int frame = frameIndex();
+    const float value = displayValue.getCurrentValue();
+    if (frame == shownFrame && value == shownValue)
+        return;
+    shownValue = value;
     auto text = displayText();
     if (frame != shownFrame || text != shownText)
     {

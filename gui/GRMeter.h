@@ -64,6 +64,7 @@ private:
     bool noText;
     // What the last repaint showed: the frame, and the text (empty without text).
     int shownFrame = -1;
+    float shownValue = -1.0f;
     juce::String shownText;
     float skew;
     int index;

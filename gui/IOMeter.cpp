@@ -166,16 +166,11 @@ void IOMeter::timerCallback (int timerId)
             inputNeedleDb = throughFollower (*inputFollower, inputPeakDb);
             outputNeedleDb = throughFollower (*outputFollower, outputPeakDb);
 
-            if (auto shown = currentlyShown(); ! shownKnown)
+            // Formatting the read-outs costs more than comparing what they are made of.
+            if (const auto inputs = shownInputs(); ! shownKnown || inputs != lastShownInputs)
             {
-                lastShown = std::move (shown);
-                shownKnown = true;
-                repaint();
-            }
-            else if (! (shown == lastShown))
-            {
-                repaintChanges (lastShown, shown);
-                lastShown = std::move (shown);
+                lastShownInputs = inputs;
+                showChanges();
             }
             break;
 
@@ -246,6 +241,29 @@ juce::Rectangle<float> IOMeter::pictureBox (float x, float y, float w, float h) 
 {
     const float sx = (float) getWidth() / designWidth, sy = (float) getHeight() / designHeight;
     return { sx * x, sy * y, sx * w, sy * h };
+}
+
+void IOMeter::showChanges()
+{
+    if (auto shown = currentlyShown(); ! shownKnown)
+    {
+        lastShown = std::move (shown);
+        shownKnown = true;
+        repaint();
+    }
+    else if (! (shown == lastShown))
+    {
+        repaintChanges (lastShown, shown);
+        lastShown = std::move (shown);
+    }
+}
+
+std::array<float, 14> IOMeter::shownInputs() const
+{
+    return { (float) mode, isStereo() ? 1.0f : 0.0f, getDriveDb(), outputNeedleDb, inputNeedleDb, gr1,
+             inputPeakHold.getCurrentValue(), outputPeakHold.getCurrentValue(), gr1Hold.getCurrentValue(),
+             gr2Hold.getCurrentValue(), inputLevelHold.getCurrentValue(), outputLevelHold.getCurrentValue(),
+             inputLevelDb, outputLevelDb };
 }
 
 IOMeter::Shown IOMeter::currentlyShown() const

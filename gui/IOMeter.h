@@ -105,6 +105,11 @@ private:
         bool operator== (const Shown& o) const { return frames == o.frames && texts == o.texts && warnings == o.warnings; }
     };
     Shown currentlyShown() const;
+    /** The values currentlyShown() is made of. */
+    std::array<float, 14> shownInputs() const;
+    std::array<float, 14> lastShownInputs {};
+    /** Repaints what differs between the last shown state and the current one. */
+    void showChanges();
     void repaintChanges (const Shown& before, const Shown& after);
     Shown lastShown;
     bool shownKnown = false;

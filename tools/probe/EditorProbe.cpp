@@ -1,7 +1,7 @@
 // Measures what an open editor costs the process that hosts it:
 //
 //   y52probe [--theme dark|bright] [--view full|compact] [--instances N]
-//            [--seconds S] [--silence] [--check] [--loosen F]
+//            [--seconds S] [--silence] [--check] [--loosen F] [--cpu-limit P]
 //
 // It builds N instances of the processor in this process, runs stereo 48 kHz
 // audio through each on its own thread at real-time pace (a tone whose level
@@ -16,7 +16,8 @@
 //   rss_after_close_mb  resident memory once every editor has closed
 //
 // --check compares them with the targets (times the --loosen factor) and exits
-// 1 when one is missed. Needs a display (Xvfb will do). HOME points at a fresh
+// 1 when one is missed; --cpu-limit replaces the idle-CPU target (percent of one
+// core, not loosened). Needs a display (Xvfb will do). HOME points at a fresh
 // folder for the run, so no user settings or presets are read or written.
 
 #include "processor/ParameterIds.h"
@@ -160,7 +161,7 @@ private:
 int usage()
 {
     std::cerr << "usage: y52probe [--theme dark|bright] [--view full|compact] [--instances N] [--seconds S]"
-                 " [--silence] [--check] [--loosen F]" << std::endl;
+                 " [--silence] [--check] [--loosen F] [--cpu-limit P]" << std::endl;
     return 2;
 }
 } // namespace
@@ -169,7 +170,7 @@ int main (int argc, char** argv)
 {
     int theme = 0, instances = 1;
     bool compact = false, check = false, silence = false;
-    double seconds = 3.0, loosen = 1.0;
+    double seconds = 3.0, loosen = 1.0, cpuLimit = -1.0;
 
     for (int i = 1; i < argc; ++i)
     {
@@ -182,6 +183,7 @@ int main (int argc, char** argv)
         else if (arg == "--check") check = true;
         else if (arg == "--silence") silence = true;
         else if (arg == "--loosen") loosen = juce::jmax (1.0, next().getDoubleValue());
+        else if (arg == "--cpu-limit") cpuLimit = juce::jmax (0.0, next().getDoubleValue());
         else return usage();
     }
 
@@ -260,7 +262,8 @@ int main (int argc, char** argv)
             if (instances > 1)
                 expect (extraPeak <= extraTargetMb * loosen, "extra_rss_mb", extraPeak, extraTargetMb * loosen);
             expect (firstOpen <= openTargetSeconds * loosen, "first_open_s", firstOpen, openTargetSeconds * loosen);
-            expect (idlePercent <= cpuTargetPercent * loosen, "idle_cpu_percent", idlePercent, cpuTargetPercent * loosen);
+            const double cpuBound = cpuLimit >= 0.0 ? cpuLimit : cpuTargetPercent * loosen;
+            expect (idlePercent <= cpuBound, "idle_cpu_percent", idlePercent, cpuBound);
         }
 
         all.clear();
