@@ -2,12 +2,10 @@
 
 #include "presets/ZTreeViewItem.h"
 
-#include "presets/PresetFiles.h"
 #include "presets/PresetPaths.h"
 #include "presets/ZTreeView.h"
 
 #include <cwctype>
-#include <set>
 
 namespace
 {
@@ -21,9 +19,14 @@ bool isExistingFolder (const juce::String& path)
     return PresetPaths::absoluteFile (path).isDirectory();
 }
 
+/** A folder the tree shows: not hidden, and a real folder rather than a link
+    to one. A link inside the preset tree leads to a folder that the tree shows
+    where it really is, and one that leads out of the tree (a system folder, a
+    loop, several links to one folder) would be listed again below it, so the
+    tree visits each real folder once by not following links at all. */
 bool isListableFolder (const juce::File& folder)
 {
-    return ! folder.getFileName().startsWithChar ('.') && ! folder.isHidden();
+    return ! folder.getFileName().startsWithChar ('.') && ! folder.isHidden() && ! folder.isSymbolicLink();
 }
 
 /** Folders first, then by the natural order of their names. */
@@ -141,30 +144,10 @@ void ZTreeViewItem::listSubFolders()
     removeFolderChildren();
 
     const auto folder = PresetPaths::absoluteFile (path);
-    std::set<juce::String> foldersAbove; // resolved paths of this folder and its ancestors; filled on demand
 
     for (const auto& entry : juce::RangedDirectoryIterator (folder, false, "*", juce::File::findDirectories))
-    {
-        const auto& subFolder = entry.getFile();
-
-        if (! isListableFolder (subFolder))
-            continue;
-
-        // Every open folder lists its whole subtree at once: a link back into a
-        // folder above would never end.
-        if (subFolder.isSymbolicLink())
-        {
-            if (foldersAbove.empty())
-                for (const auto* item = this; item != nullptr; item = item->parentItem)
-                    if (item->path.isNotEmpty())
-                        foldersAbove.insert (PresetFiles::resolvedPath (PresetPaths::absoluteFile (item->path)));
-
-            if (foldersAbove.count (PresetFiles::resolvedPath (subFolder)) != 0)
-                continue;
-        }
-
-        addSubItem (new ZTreeViewItem (subFolder.getFullPathName(), onSelect));
-    }
+        if (isListableFolder (entry.getFile()))
+            addSubItem (new ZTreeViewItem (entry.getFile().getFullPathName(), onSelect));
 
     requestParentLayout();
 
