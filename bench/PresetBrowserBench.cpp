@@ -4,6 +4,8 @@
 // presets in the root and 5,000 in one folder, 2,000 favourites. Each figure is the
 // wall time of one step (ms). Run with a display (xvfb-run) like the editor tests.
 
+#include "presets/PresetLibrary.h"
+#include "presets/PresetPaths.h"
 #include "presets/PresetStore.h"
 #include "presets/ZPresetManager.h"
 #include "processor/PluginProcessor.h"
@@ -113,6 +115,69 @@ void BM_OpenBrowser (benchmark::State& state)
     }
 }
 
+void BM_OpenBrowserAfterChange (benchmark::State& state)
+{
+    auto& m = *library().manager;
+
+    // As after a preset was added or removed: the folder is read and sorted again.
+    for (auto _ : state)
+    {
+        m.presetListModel.getLibrary().forgetListing();
+        const auto start = juce::Time::getHighResolutionTicks();
+        m.onPresetNameClicked();
+        state.SetIterationTime (milliseconds (start) / 1000.0);
+        m.setBrowserVisible (false);
+    }
+}
+
+void BM_EditorOpen (benchmark::State& state)
+{
+    auto& lib = library();
+
+    // The browser is made with the editor: it lists the root's 5,000 presets and builds the tree.
+    for (auto _ : state)
+    {
+        const auto start = juce::Time::getHighResolutionTicks();
+        auto browser = std::make_unique<ZPresetManager> (lib.processor.get());
+        browser->setBounds (0, 0, 962, 489);
+        state.SetIterationTime (milliseconds (start) / 1000.0);
+    }
+}
+
+/** The list order of 5,000 names: 0 the exchange sort the list used before, 1 the library's. */
+void BM_ListOrder (benchmark::State& state)
+{
+    juce::StringArray paths;
+    for (int i = 0; i < presetsPerFolder; ++i)
+        paths.add ("/p/" + juce::String::toHexString ((int) ((unsigned) i * 2654435761u)) + " Preset.Y52Preset");
+
+    for (auto _ : state)
+    {
+        auto list = paths;
+
+        if (state.range (0) == 0)
+        {
+            juce::StringArray names;
+            for (const auto& path : list)
+                names.add (PresetPaths::displayName (path));
+
+            for (int pass = 0; pass < list.size() - 1; ++pass)
+                for (int j = 1; j < list.size(); ++j)
+                    if (names[j - 1].compareIgnoreCase (names[j]) >= 0)
+                    {
+                        names.strings.swap (j - 1, j);
+                        list.strings.swap (j - 1, j);
+                    }
+        }
+        else
+        {
+            PresetLibrary::sortByDisplayName (list);
+        }
+
+        benchmark::DoNotOptimize (list);
+    }
+}
+
 void BM_DownKey (benchmark::State& state)
 {
     auto& m = *library().manager;
@@ -164,6 +229,9 @@ void BM_StarClick (benchmark::State& state)
 } // namespace
 
 BENCHMARK (BM_OpenBrowser)->UseManualTime()->Unit (benchmark::kMillisecond)->Iterations (10)->Repetitions (3);
+BENCHMARK (BM_OpenBrowserAfterChange)->UseManualTime()->Unit (benchmark::kMillisecond)->Iterations (10)->Repetitions (3);
+BENCHMARK (BM_EditorOpen)->UseManualTime()->Unit (benchmark::kMillisecond)->Iterations (5)->Repetitions (3);
+BENCHMARK (BM_ListOrder)->Arg (0)->Arg (1)->Unit (benchmark::kMillisecond)->Iterations (1)->Repetitions (3);
 BENCHMARK (BM_DownKey)->Unit (benchmark::kMillisecond)->Iterations (50)->Repetitions (3);
 BENCHMARK (BM_NextArrow)->Unit (benchmark::kMillisecond)->Iterations (20)->Repetitions (3);
 BENCHMARK (BM_StarClick)->Unit (benchmark::kMillisecond)->Iterations (50)->Repetitions (3);

@@ -4,11 +4,14 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <algorithm>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <set>
 #include <utility>
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -296,6 +299,77 @@ bool PresetFiles::moveToTrash (const juce::File& file)
 
     record.deleteFile();
     return false;
+}
+
+juce::StringArray PresetFiles::childNames (const juce::File& folder, bool wantFolders)
+{
+    juce::StringArray names;
+    const auto folderPath = folder.getFullPathName();
+    DIR* directory = ::opendir (folderPath.toRawUTF8());
+
+    if (directory == nullptr)
+        return names;
+
+    while (const auto* entry = ::readdir (directory))
+    {
+        const auto* name = entry->d_name;
+
+        if (name[0] == '.' && (name[1] == 0 || (name[1] == '.' && name[2] == 0)))
+            continue;
+
+        bool wanted = false;
+
+        if (wantFolders && entry->d_type != DT_UNKNOWN)
+            wanted = entry->d_type == DT_DIR;
+        else if (! wantFolders && entry->d_type == DT_REG)
+            wanted = true;
+        else if (entry->d_type == DT_UNKNOWN || (! wantFolders && entry->d_type == DT_LNK))
+        {
+            struct stat info {};
+            const auto path = folderPath + "/" + juce::String (juce::CharPointer_UTF8 (name));
+
+            if (wantFolders)
+                wanted = ::lstat (path.toRawUTF8(), &info) == 0 && S_ISDIR (info.st_mode);
+            else
+                wanted = ::stat (path.toRawUTF8(), &info) == 0 && S_ISREG (info.st_mode);
+        }
+
+        if (wanted)
+            names.add (juce::String (juce::CharPointer_UTF8 (name)));
+    }
+
+    ::closedir (directory);
+    return names;
+}
+
+juce::String PresetFiles::stamp (const juce::File& file, long long* changedNs)
+{
+    struct stat info {};
+
+    if (file == juce::File() || ::stat (file.getFullPathName().toRawUTF8(), &info) != 0)
+        return {};
+
+    const auto ns = [] (const timespec& t) { return (long long) t.tv_sec * 1000000000LL + t.tv_nsec; };
+
+    if (changedNs != nullptr)
+        *changedNs = std::max (ns (info.st_mtim), ns (info.st_ctim));
+
+    return juce::String ((juce::int64) info.st_dev) + ":" + juce::String ((juce::int64) info.st_ino) + ":"
+         + juce::String ((juce::int64) info.st_size) + ":" + juce::String (ns (info.st_mtim)) + ":"
+         + juce::String (ns (info.st_ctim));
+}
+
+long long PresetFiles::nowNs()
+{
+    timespec now {};
+    ::clock_gettime (CLOCK_REALTIME, &now);
+    return (long long) now.tv_sec * 1000000000LL + now.tv_nsec;
+}
+
+bool PresetFiles::isRegularFile (const juce::File& file)
+{
+    struct stat info {};
+    return file != juce::File() && ::stat (file.getFullPathName().toRawUTF8(), &info) == 0 && S_ISREG (info.st_mode);
 }
 
 juce::String PresetFiles::resolvedPath (const juce::File& file)

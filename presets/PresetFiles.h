@@ -76,6 +76,33 @@ struct PresetFiles
     /** The user's trash folder: $XDG_DATA_HOME/Trash, else ~/.local/share/Trash. */
     static juce::File getTrashFolder();
 
+    /** Names of the entries directly in folder, in the order the file system
+        gives them: with wantFolders, the real folders (a link to a folder is
+        left out); otherwise the regular files, links to regular files
+        included. One directory read, and a status call only for entries
+        whose kind the directory does not record. */
+    static juce::StringArray childNames (const juce::File& folder, bool wantFolders);
+
+    /** What an entry looks like on disk (links followed): device, inode, size
+        and the modification and status-change times in ns, as text; empty when
+        nothing is there. Two equal stamps mean nothing was written or renamed
+        in between, unless it happened within the file system's timestamp tick
+        of the moment the first was taken; changedNs receives the later of the
+        two times (ns since 1970) to tell that case. */
+    static juce::String stamp (const juce::File& file, long long* changedNs = nullptr);
+
+    /** A change this recent (ns) when a stamp was taken may be followed by
+        another within the same timestamp tick (a few ms) that leaves the stamp
+        as it was, so such a stamp proves nothing. */
+    static constexpr long long racyChangeNs = 100LL * 1000 * 1000;
+
+    /** The real-time clock in ns since 1970, as file times count. */
+    static long long nowNs();
+
+    /** True for an existing regular file (links followed): not a folder, a
+        device or a pipe, whose reading could block. */
+    static bool isRegularFile (const juce::File& file);
+
     /** The path with every link resolved; the path itself when that fails. */
     static juce::String resolvedPath (const juce::File& file);
 };

@@ -6,43 +6,14 @@
 #include "processor/StateBlock.h"
 
 #include <algorithm>
-#include <ctime>
 #include <numeric>
 #include <vector>
 
-#include <sys/stat.h>
 
 namespace
 {
 const juce::String newFolderName { "New Folder" };
 const juce::String asideSuffix { ".unreadable" };
-
-// A folder changed this recently (ns) before it was read may change again
-// within the file system's timestamp tick without its time moving on, so
-// that listing is not trusted for the next call. Ticks are a few ms.
-constexpr long long racyListingNs = 100LL * 1000 * 1000;
-
-long long nanoseconds (const timespec& t) { return (long long) t.tv_sec * 1000000000LL + t.tv_nsec; }
-
-/** Device, inode and change times of a folder as text; empty when it is no folder. */
-juce::String folderStamp (const juce::File& folder, long long& modifiedNs)
-{
-    struct stat info {};
-
-    if (::stat (folder.getFullPathName().toRawUTF8(), &info) != 0 || ! S_ISDIR (info.st_mode))
-        return {};
-
-    modifiedNs = std::max (nanoseconds (info.st_mtim), nanoseconds (info.st_ctim));
-    return juce::String ((juce::int64) info.st_dev) + ":" + juce::String ((juce::int64) info.st_ino) + ":"
-         + juce::String (nanoseconds (info.st_mtim)) + ":" + juce::String (nanoseconds (info.st_ctim));
-}
-
-long long nowNs()
-{
-    timespec now {};
-    ::clock_gettime (CLOCK_REALTIME, &now);
-    return nanoseconds (now);
-}
 
 bool isListedPreset (const juce::File& file)
 {
@@ -221,7 +192,7 @@ void PresetLibrary::sortByDisplayName (juce::StringArray& list)
 juce::StringArray PresetLibrary::listPresets (const juce::File& folder)
 {
     long long modifiedNs = 0;
-    const auto stamp = folderStamp (folder, modifiedNs);
+    const auto stamp = folder.isDirectory() ? PresetFiles::stamp (folder, &modifiedNs) : juce::String();
 
     if (stamp.isEmpty())
     {
@@ -232,14 +203,14 @@ juce::StringArray PresetLibrary::listPresets (const juce::File& folder)
     if (folder == cachedFolder && stamp == cachedStamp)
         return cachedPaths;
 
-    const auto readAt = nowNs();
+    const auto readAt = PresetFiles::nowNs();
     juce::StringArray presets, defaults;
 
-    for (const auto& entry : juce::RangedDirectoryIterator (folder, false, "*", juce::File::findFiles))
+    for (const auto& name : PresetFiles::childNames (folder, false))
     {
-        const auto& file = entry.getFile();
+        const auto file = PresetPaths::childFile (folder, name);
 
-        if (! isListedPreset (file))
+        if (file == juce::File() || ! isListedPreset (file))
             continue;
 
         if (PresetPaths::hasDefaultName (file.getFullPathName()))
@@ -254,7 +225,7 @@ juce::StringArray PresetLibrary::listPresets (const juce::File& folder)
     for (const auto& path : defaults)
         presets.insert (0, path);
 
-    const bool trustworthy = readAt - modifiedNs > racyListingNs;
+    const bool trustworthy = readAt - modifiedNs > PresetFiles::racyChangeNs;
     cachedFolder = trustworthy ? folder : juce::File();
     cachedStamp = stamp;
     cachedPaths = presets;
@@ -267,7 +238,8 @@ PresetLibrary::Result PresetLibrary::readPreset (const juce::File& file, juce::M
     const auto unreadable = Result::failure ("Load Preset", "Couldn't read the preset '" + PresetPaths::displayName (file) + "'.");
     block.reset();
 
-    if (file == juce::File() || ! file.existsAsFile() || file.getSize() > maximumPresetBytes)
+    // A pipe or device named like a preset would block the read.
+    if (! PresetFiles::isRegularFile (file) || file.getSize() > maximumPresetBytes)
         return unreadable;
 
     juce::MemoryBlock data;

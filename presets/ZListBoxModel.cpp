@@ -1,5 +1,6 @@
 #include "presets/ZListBoxModel.h"
 
+#include "presets/PresetFiles.h"
 #include "presets/PresetPaths.h"
 #include "presets/ZListBox.h"
 #include "presets/ZTreeViewItem.h"
@@ -72,7 +73,12 @@ void ZListBoxModel::takeUpStoredFavorites()
     if (settings == nullptr)
         return;
 
-    settings->saveIfNeeded();
+    if (settings->needsToBeSaved() && settings->saveIfNeeded())
+        rememberStoredFile();
+
+    // Reading the file back costs more than the rest of a star click together.
+    if (storedFileStamp.isNotEmpty() && PresetFiles::stamp (settings->getFile()) == storedFileStamp)
+        return;
 
     // A file another hand left unreadable is kept aside, and this instance's
     // list carries on in place of it.
@@ -86,6 +92,15 @@ void ZListBoxModel::takeUpStoredFavorites()
     }
 
     loadFavorites();
+    rememberStoredFile();
+}
+
+void ZListBoxModel::rememberStoredFile()
+{
+    // Every instance writes the file by a new temporary renamed over it, so
+    // another's write always brings a new inode into the stamp, however soon
+    // after this one's it comes.
+    storedFileStamp = settings != nullptr ? PresetFiles::stamp (settings->getFile()) : juce::String();
 }
 
 void ZListBoxModel::addFavorite (const juce::String& path)
@@ -142,6 +157,7 @@ bool ZListBoxModel::saveFavorites()
 
     if (settings->saveIfNeeded())
     {
+        rememberStoredFile();
         writeFailureReported = false;
         return true;
     }

@@ -113,8 +113,12 @@ private:
     void setFavoritesFromText (const juce::String& stored);
 
     /** Takes up what other instances stored since this one last read the file
-        (this instance's own pending change is written first). */
+        (this instance's own pending change is written first). A file that has
+        not changed since this instance read or wrote it is not read again. */
     void takeUpStoredFavorites();
+
+    /** Notes the favourites file as this instance last read or wrote it. */
+    void rememberStoredFile();
 
     juce::File presetRoot;
     juce::StringArray paths;
@@ -128,6 +132,7 @@ private:
     std::unordered_set<juce::String> favoriteSet;
     PresetLibrary library;
     bool writeFailureReported = false;
+    juce::String storedFileStamp; // PresetFiles::stamp of the file as last read or written here; empty: unknown
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ZListBoxModel)
 };

@@ -2,6 +2,7 @@
 
 #include "presets/ZTreeViewItem.h"
 
+#include "presets/PresetFiles.h"
 #include "presets/PresetPaths.h"
 #include "presets/ZTreeView.h"
 
@@ -19,14 +20,18 @@ bool isExistingFolder (const juce::String& path)
     return PresetPaths::absoluteFile (path).isDirectory();
 }
 
-/** A folder the tree shows: not hidden, and a real folder rather than a link
-    to one. A link inside the preset tree leads to a folder that the tree shows
-    where it really is, and one that leads out of the tree (a system folder, a
-    loop, several links to one folder) would be listed again below it, so the
-    tree visits each real folder once by not following links at all. */
-bool isListableFolder (const juce::File& folder)
+/** The sub-folders the tree shows: real folders whose names do not begin with
+    a full stop (hidden). A link inside the preset tree leads to a folder that
+    the tree shows where it really is, and one that leads out of it (a system
+    folder, a loop, several links to one folder) would be listed again below
+    it, so the tree visits each real folder once by following no link at all.
+    Read with one directory read: a folder holding thousands of presets is
+    listed on every tree rebuild. */
+juce::StringArray listableSubFolders (const juce::File& folder)
 {
-    return ! folder.getFileName().startsWithChar ('.') && ! folder.isHidden() && ! folder.isSymbolicLink();
+    auto names = PresetFiles::childNames (folder, true);
+    names.strings.removeIf ([] (const juce::String& name) { return name.startsWithChar ('.'); });
+    return names;
 }
 
 /** Folders first, then by the natural order of their names. */
@@ -64,11 +69,7 @@ bool ZTreeViewItem::hasSubFolders (const juce::String& folderPath)
     if (! folder.isDirectory())
         return false;
 
-    for (const auto& entry : juce::RangedDirectoryIterator (folder, false, "*", juce::File::findDirectories))
-        if (isListableFolder (entry.getFile()))
-            return true;
-
-    return false;
+    return ! listableSubFolders (folder).isEmpty();
 }
 
 int ZTreeViewItem::compareNatural (const juce::String& a, const juce::String& b)
@@ -145,9 +146,9 @@ void ZTreeViewItem::listSubFolders()
 
     const auto folder = PresetPaths::absoluteFile (path);
 
-    for (const auto& entry : juce::RangedDirectoryIterator (folder, false, "*", juce::File::findDirectories))
-        if (isListableFolder (entry.getFile()))
-            addSubItem (new ZTreeViewItem (entry.getFile().getFullPathName(), onSelect));
+    for (const auto& name : listableSubFolders (folder))
+        if (const auto subFolder = PresetPaths::childFile (folder, name); subFolder != juce::File())
+            addSubItem (new ZTreeViewItem (subFolder.getFullPathName(), onSelect));
 
     requestParentLayout();
 
