@@ -196,6 +196,10 @@ private:
     /** The listed folder when the list shows a folder below (or at) the preset root. */
     juce::File getListedFolder() const;
 
+    /** After a folder was made, renamed or removed: lists folder, and shows it
+        in a tree built afresh. */
+    void showChangedFolder (const juce::File& folder);
+
     /** A notice shows the check mark alone, a question both buttons. */
     enum PanelMode { question, notice };
 

@@ -88,6 +88,14 @@ bool ZPresetManager::reportFailure (const PresetLibrary::Result& result)
     return ! result.ok;
 }
 
+void ZPresetManager::showChangedFolder (const juce::File& folder)
+{
+    presetListModel.rescanFolder (folder);
+    presetList.updateContent();
+    rebuildTree (folder);
+    resized();
+}
+
 void ZPresetManager::showInPanel (WarningInlinePanel& panel, PanelMode mode, const juce::String& text)
 {
     panel.setInfoOnly (mode == notice);
@@ -386,12 +394,7 @@ void ZPresetManager::renameSelected (const juce::String& name)
     if (reportFailure (result))
         return;
 
-    const auto target = result.file;
-
-    presetListModel.rescanFolder (target);
-    presetList.updateContent();
-    rebuildTree (target);
-    resized();
+    showChangedFolder (result.file);
 }
 
 //==============================================================================
@@ -453,11 +456,7 @@ void ZPresetManager::deleteSelected()
         || ! presetListModel.getLibrary().moveToTrash (folder).ok)
         return;
 
-    const auto parent = folder.getParentDirectory();
-    presetListModel.rescanFolder (parent);
-    presetList.updateContent();
-    rebuildTree (parent);
-    resized();
+    showChangedFolder (folder.getParentDirectory());
 }
 
 void ZPresetManager::createNewFolder()
@@ -469,11 +468,7 @@ void ZPresetManager::createNewFolder()
     if (! result.ok)
         return;
 
-    const auto candidate = result.file;
-    presetListModel.rescanFolder (candidate);
-    presetList.updateContent();
-    rebuildTree (candidate);
-    resized();
-    onFolderSelected (candidate);
+    showChangedFolder (result.file);
+    onFolderSelected (result.file);
     startRename();
 }
