@@ -73,8 +73,15 @@ void ZListBoxModel::takeUpStoredFavorites()
     if (settings == nullptr)
         return;
 
-    if (settings->needsToBeSaved() && settings->saveIfNeeded())
+    if (settings->needsToBeSaved())
+    {
+        // The file did not take this instance's last change: reading it back
+        // would drop that change from the list as well.
+        if (! settings->saveIfNeeded())
+            return;
+
         rememberStoredFile();
+    }
 
     // Reading the file back costs more than the rest of a star click together.
     if (storedFileStamp.isNotEmpty() && PresetFiles::stamp (settings->getFile()) == storedFileStamp)

@@ -420,23 +420,43 @@ TEST_F (FavouritesFixture, AFavouritesFileSpoiltWhileOpenIsKeptAsideAndTheListGo
     EXPECT_EQ (reread.getValue (ZListBoxModel::favoritesKey), first + "\n" + second);
 }
 
-TEST_F (FavouritesFixture, AFailedFavouritesWriteIsReportedOnceAndTheStarStays)
+TEST_F (FavouritesFixture, AFailedFavouritesWriteIsReportedOnceAndTheStarsStay)
 {
+    const auto stored = preset ("Stored.Y52Preset").getFullPathName();
+    const auto a = preset ("A.Y52Preset").getFullPathName();
+    const auto b = preset ("B.Y52Preset").getFullPathName();
+
+    {
+        // A readable file that refuses writes: reading it back must not drop the new stars.
+        juce::PropertiesFile writable (settingsFile, options);
+        writable.setValue (ZListBoxModel::favoritesKey, stored);
+        ASSERT_TRUE (writable.saveIfNeeded());
+
+        auto readOnly = options;
+        readOnly.doNotSave = true;
+        juce::PropertiesFile settings (settingsFile, readOnly);
+        model.setSettings (&settings);
+        model.loadFavorites();
+
+        model.addFavorite (a);
+        model.addFavorite (b);
+        EXPECT_EQ (writeFailures, 1);
+        EXPECT_EQ (model.getFavorites(), (juce::StringArray { stored, a, b }));
+        model.setSettings (nullptr);
+    }
+
     // A file where the settings folder should be: no write can succeed, even for the super-user.
+    settingsFile.getParentDirectory().deleteRecursively();
     makeFile (settingsFile.getParentDirectory(), "in the way");
     juce::PropertiesFile settings (settingsFile, options);
     model.setSettings (&settings);
-
-    const auto a = preset ("A.Y52Preset").getFullPathName();
-    const auto b = preset ("B.Y52Preset").getFullPathName();
     model.addFavorite (a);
-    model.addFavorite (b);
-    EXPECT_EQ (writeFailures, 1);
-    EXPECT_TRUE (model.isFavorite (a) && model.isFavorite (b)) << "kept in memory";
+    EXPECT_EQ (writeFailures, 1) << "reported once until a write succeeds";
+    EXPECT_TRUE (model.isFavorite (a));
 
     // Once writing works again, the file is written.
     settingsFile.getParentDirectory().deleteFile();
-    model.removeFavorite (a);
+    model.removeFavorite (b);
     EXPECT_EQ (writeFailures, 1);
     EXPECT_TRUE (settingsFile.existsAsFile());
 }
