@@ -15,7 +15,7 @@
     folder it was given, and every write stays inside the preset root.
 
     Blocking file input and output on the calling thread (the message thread
-    in the browser). One instance per user of its listing cache. */
+    in the browser). Each instance keeps its own listing cache. */
 class PresetLibrary
 {
 public:
