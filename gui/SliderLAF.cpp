@@ -243,6 +243,11 @@ juce::Label* SliderLAF::createSliderTextBox (juce::Slider& slider)
                       isPrecisionStyle (style) ? juce::Colours::transparentBlack : juce::Colours::black.withAlpha (labelBackgroundAlpha));
     label->setColour (juce::Label::backgroundWhenEditingColourId, juce::Colours::black);
     label->setColour (juce::Label::outlineColourId, juce::Colours::transparentBlack);
+    // The slider makes a new label whenever its style changes (the compact view
+    // restyles the Sc/HPF knob); it starts faded out like the first one, and
+    // only the hover fade shows it.
+    if (! valueEditable)
+        label->setAlpha (0.0f);
     return label;
 }
 

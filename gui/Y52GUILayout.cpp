@@ -186,8 +186,11 @@ void Y52GUI::resized()
             48, 44);
     button ({ 643, 680, 111, 66 }, { 643, 680, 111, 66 }, soulToggle, soulToggleLAF);
     button ({ 643, 733, 111, 66 }, { 643, 733, 111, 66 }, lookAheadToggle, lookAheadToggleLAF);
+    // The logo sits far enough left of the window's corner that the 18-pixel
+    // resize corner the host wrapper adds there never covers it (36 half units
+    // at the smallest size, and the logo grows with the window, the corner not).
     const auto logoY = (float) (2.0 * processor.designHeight - 32.0);
-    button ({ 1854, logoY, 65, 32 }, { 1854, logoY, 65, 32 }, storeSizeToggle, storeSizeToggleLAF);
+    button ({ 1814, logoY, 65, 32 }, { 1814, logoY, 65, 32 }, storeSizeToggle, storeSizeToggleLAF);
     component ({ 1362, 110, 482, 405 }, { 722, 120, 482, 405 }, ioMeter);
     slider ({ 1386, 5, 75, 38 }, { 1386, 5, 75, 38 }, outputModeSlider, outputModeSliderLAF);
     slider ({ 1466, 7, 120, 38 }, { 1466, 7, 120, 38 }, outputThresholdSlider, outputThresholdSliderLAF);
