@@ -229,6 +229,7 @@ private:
     bool isStereoInput() const;
 
     juce::ModifierKeys tickModifiers;   // the keys held at the latest refresh tick
+    bool laidOutForStereo = true;       // the input the top row was last laid out for
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (Y52GUI)
 };

@@ -152,6 +152,8 @@ void Y52GUI::timerCallback (int timerId)
             oversamplingTypeSlider.setAlpha (hiddenAlpha);
 
         const bool stereo = isStereoInput();
+        if (stereo != laidOutForStereo)
+            resized();
         const bool showLink = stereo && linkSlider.getAlpha() < 0.5f;
         const bool hideLink = ! stereo && linkSlider.getAlpha() > 0.5f;
         if (showLink || hideLink)

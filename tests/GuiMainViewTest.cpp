@@ -437,9 +437,13 @@ TEST (GuiMainView, AMonoInputShowsTheOverlayInTheFullViewAndHidesTheLinkGroup)
     f.view->applyTheme();
     const auto compactStereo = f.paint();
     f.view->compactToggle.setToggleState (false, juce::dontSendNotification);
+    const int hissX = f.view->hissToggle.getX(), osTypeX = f.view->oversamplingTypeSlider.getX();
     f.setMono();
     f.view->applyTheme();
     f.tick (Y52GUI::fastTimer);
+    // The switches after the (then hidden) Hiss switch close up: no hole in the row.
+    EXPECT_EQ (f.view->subToggle.getX(), hissX);
+    EXPECT_LT (f.view->oversamplingTypeSlider.getX(), osTypeX);
     EXPECT_FALSE (f.view->linkSlider.isVisible());
     EXPECT_EQ (f.view->linkSlider.getAlpha(), 0.0f);
     EXPECT_EQ (f.view->linkStepControlToggle.getAlpha(), 0.0f);
