@@ -27,6 +27,8 @@ constexpr float overlayOpacity = 0.2f;
 // A window whose height is within this many pixels of its width's design
 // height counts as having the design aspect: the editor's own sizes truncate.
 constexpr double aspectTolerancePx = 2.0;
+
+constexpr float headerDesignHeight = 24.0f; // the panels' header bar, in design units
 } // namespace
 
 PluginEditor::PluginEditor (PluginProcessor& p)
@@ -155,12 +157,10 @@ juce::Rectangle<int> PluginEditor::viewAreaFor (int width, int height, double de
         return { 0, 0, width, height };
 
     // A size imposed by the host or the window manager: the largest area of the
-    // design aspect inside it, centred, so that nothing is ever distorted.
+    // design aspect inside it, so that nothing is ever distorted; at the top
+    // (the header stays where the window begins), centred across.
     if (heightForWidth < height)
-    {
-        const int h = (int) heightForWidth;
-        return { 0, (height - h) / 2, width, h };
-    }
+        return { 0, 0, width, (int) heightForWidth };
     const int w = (int) (height * designWidth / designHeight);
     return { (width - w) / 2, 0, w, height };
 }
@@ -170,10 +170,14 @@ juce::Rectangle<int> PluginEditor::viewArea() const
     return viewAreaFor (getWidth(), getHeight(), pluginProcessor.designHeight);
 }
 
-juce::Colour PluginEditor::marginColour() const
+juce::ColourGradient PluginEditor::marginFill (juce::Rectangle<int> area) const
 {
-    // The panels' lower edge colour in each theme, so that the margin reads as more panel.
-    return pluginProcessor.activeTheme == 0 ? juce::Colour (0xff1d1f23) : juce::Colour (0xffd3cfc6);
+    // The panels' face colours in each theme, from under the header to the
+    // bottom edge, so that the margin reads as more of the panel.
+    const bool dark = pluginProcessor.activeTheme == 0;
+    const juce::Colour top (dark ? 0xff2b2e33 : 0xffe9e6df), bottom (dark ? 0xff1d1f23 : 0xffd3cfc6);
+    const float headerBottom = (float) area.getY() + (float) area.getHeight() * headerDesignHeight / (float) pluginProcessor.designHeight;
+    return { top, 0.0f, headerBottom, bottom, 0.0f, (float) area.getBottom(), false };
 }
 
 void PluginEditor::resized()
@@ -234,10 +238,18 @@ void PluginEditor::paint (juce::Graphics& g)
     // Around a view that a host-imposed size could not fill.
     if (area != getLocalBounds())
     {
-        g.setColour (marginColour());
+        g.setGradientFill (marginFill (area));
         juce::RectangleList<int> margin (getLocalBounds());
         margin.subtract (area);
         g.fillRectList (margin);
+
+        // The header bar (graphite in both themes) runs on across side margins.
+        const int headerBottom = area.getY() + (int) std::lround (area.getHeight() * headerDesignHeight / pluginProcessor.designHeight);
+        juce::RectangleList<int> headerMargin (margin);
+        headerMargin.clipTo (juce::Rectangle<int> (0, area.getY(), getWidth(), headerBottom - area.getY()));
+        g.setGradientFill ({ juce::Colour (0xff222428), 0.0f, (float) area.getY(), juce::Colour (0xff16171a), 0.0f,
+                             (float) headerBottom, false });
+        g.fillRectList (headerMargin);
     }
 
     if (versionWindowRequested == 0)
@@ -247,8 +259,10 @@ void PluginEditor::paint (juce::Graphics& g)
     }
     else
     {
+        // The snapshot holds the whole window, margin and all.
         if (hasBackground && snapshot.isValid())
-            g.drawImage (snapshot, target, juce::RectanglePlacement::stretchToFit);
+            g.drawImage (snapshot, area == getLocalBounds() ? target : getLocalBounds().toFloat(),
+                         juce::RectanglePlacement::stretchToFit);
         g.setColour (overlayColour.withAlpha (overlayOpacity));
         g.fillAll();
     }

@@ -69,8 +69,8 @@ public:
 
     /** Where the main view goes in a window of this size: the whole window at
         the design aspect (within the truncation of the editor's own sizes),
-        otherwise the largest area of the design aspect inside it, centred; the
-        editor paints the margin in the panel colour. */
+        otherwise the largest area of the design aspect inside it, at the top and
+        centred across; the editor paints the margin in the panel's colours. */
     static juce::Rectangle<int> viewAreaFor (int width, int height, double designHeight);
     juce::Rectangle<int> viewArea() const;
 
@@ -125,7 +125,7 @@ private:
         theme and view are applied again when the toggle changed or when asked. */
     void followStoredViewSettings (bool reapplyTheme);
     juce::Rectangle<int> workAreaOfDisplays() const;
-    juce::Colour marginColour() const;
+    juce::ColourGradient marginFill (juce::Rectangle<int> viewArea) const;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PluginEditor)
 };

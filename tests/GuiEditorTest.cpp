@@ -330,8 +330,8 @@ TEST (GuiEditor, AnImposedSizeOfAnotherAspectShowsTheWholeViewUndistortedInsideI
 
     struct Case { int w, h; juce::Rectangle<int> view; };
     const Case cases[] {
-        { 1500, 700, { 0, 30, 1500, 640 } },   // a window manager's edge drag: taller than the aspect
-        { 1000, 900, { 0, 236, 1000, 427 } },
+        { 1500, 700, { 0, 0, 1500, 640 } },    // a window manager's edge drag: taller than the aspect
+        { 1000, 900, { 0, 0, 1000, 427 } },
         { 1500, 500, { 165, 0, 1170, 500 } },  // wider than the aspect
         { 1100, 471, { 0, 0, 1100, 471 } },    // the design aspect within rounding: the whole window
     };
