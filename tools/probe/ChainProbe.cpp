@@ -84,11 +84,12 @@ void keyTable (float linkPercent)
             struct Side { const char* name; unsigned mask; };
             std::vector<Side> sides;
             if (scChannels == 0)
-                sides = { { "-", 0u } };
+                sides.push_back ({ "-", 0u });
             else if (scChannels == 1)
-                sides = { { "its channel", 1u } };
+                sides.push_back ({ "its channel", 1u });
             else
-                sides = { { "left (ch 0)", 1u }, { "right (ch 1)", 2u }, { "both", 3u } };
+                for (const Side side : { Side { "left (ch 0)", 1u }, Side { "right (ch 1)", 2u }, Side { "both", 3u } })
+                    sides.push_back (side);
             if (scChannels == 4)
                 sides.push_back ({ "ch 2+3 only", 12u });
 
