@@ -72,6 +72,13 @@ public:
     float getGainReduction1Hold() const { return gr1Hold.getCurrentValue(); }
     float getGainReduction2Hold() const { return gr2Hold.getCurrentValue(); }
     const ArtworkFrames& getScaleFrames() const { return scaleFrames; }
+    bool scaleIsStereo() const { return scaleShowsStereo; }
+
+    /** The numeric read-outs: where each writes, in the meter's pixels, and the
+        font it writes in (never taller than its box). */
+    enum class Readout { inputLevel, outputLevel, leftPeak, rightPeak, centrePeak };
+    juce::Rectangle<int> readoutBox (Readout) const;
+    juce::Font readoutFont (juce::Rectangle<int> box) const;
     juce::Image getBackground() const { return background[0]; }
 
     LAFs::SliderLAF modeSelectorLAF { 32, true, false };
@@ -107,11 +114,11 @@ private:
     Shown currentlyShown() const;
     /** The values currentlyShown() is made of. */
     std::array<float, 14> shownInputs() const;
-    std::array<float, 14> lastShownInputs {};
     /** Repaints what differs between the last shown state and the current one. */
     void showChanges();
     void repaintChanges (const Shown& before, const Shown& after);
     Shown lastShown;
+    std::array<float, 14> lastShownInputs {};
     bool shownKnown = false;
 
     PluginProcessor* processor;
@@ -135,6 +142,7 @@ private:
     // The needles' levels after the followers (dB), stepped once per poll.
     float inputNeedleDb = -100.0f, outputNeedleDb = -100.0f;
     ArtworkFrames background;
+    bool scaleShowsStereo = true;   // which scale picture applyMode loaded last
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (IOMeter)
 };
