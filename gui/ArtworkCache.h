@@ -4,8 +4,8 @@
 
 #include <functional>
 #include <map>
-#include <tuple>
 #include <memory>
+#include <tuple>
 
 class FramePngReader;
 
@@ -52,6 +52,7 @@ public:
     /** Drops every decoded frame and waits for the worker. */
     void clear();
 
+    /** Bytes of every picture stored (decoded frames and display copies, held or spare). */
     size_t decodedBytes() const;
 
     /** Held by every open editor: the last one to end releases the frames. */

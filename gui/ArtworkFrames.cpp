@@ -109,6 +109,11 @@ void ArtworkFrames::draw (juce::Graphics& g, int index, juce::Rectangle<float> a
 
     if (index != heldResampledIndex || within != heldResampledArea || heldGeneration != decodingGeneration)
     {
+        // What is on screen will be the copy; letting go of the full-size frame
+        // first lets the cache drop it as soon as the copy is made.
+        held = {};
+        heldIndex = -1;
+
         const auto key = juce::String (index) + ":" + juce::String (within.getX()) + "," + juce::String (within.getY())
                        + "," + juce::String (within.getWidth()) + "," + juce::String (within.getHeight());
         heldResampled = ArtworkCache::instance().resampled (resource.toRawUTF8(), index, key, [this, index, within]
@@ -129,9 +134,6 @@ void ArtworkFrames::draw (juce::Graphics& g, int index, juce::Rectangle<float> a
         heldResampledIndex = index;
         heldResampledArea = within;
         heldGeneration = decodingGeneration;
-        // What is on screen is the copy; the full-size frame may go.
-        held = {};
-        heldIndex = -1;
     }
 
     if (heldResampled.isValid())
