@@ -2,6 +2,7 @@
 
 #include "dsp/core/LatencyDelay.h"
 #include "dsp/oversampling/FirLowPass.h"
+#include "dsp/oversampling/HalfBandTwoTimes.h"
 
 #include <juce_dsp/juce_dsp.h>
 
@@ -80,6 +81,8 @@ public:
     std::atomic<int> type { fixedTwoTimes };
     std::atomic<int> latencySamples { 0 };
     std::array<std::unique_ptr<juce::dsp::Oversampling<double>>, numStages> oversamplers;
+    // Runs in place of oversamplers[1] (the framework's 2x): the same output, cheaper.
+    std::unique_ptr<HalfBandTwoTimes> halfBand;
     std::atomic<int> stage { 0 };
     std::unique_ptr<FirLowPass> fir;
     juce::AudioBuffer<double> work;     // the own path's 2x signal
