@@ -1,5 +1,7 @@
 #include "dsp/dynamics/CompressorStage.h"
 
+#include "dsp/core/VectorMath.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -10,6 +12,10 @@ constexpr double floorDb = -100.0;
 // its dB value: far more than any rounding of the log or of the float curve.
 constexpr double quietMarginDb = 0.001;
 const double floorGain = std::pow (10.0, -CompressorStage::maxReductionDb / 20.0);
+
+// Samples per pass of the detector and the gain curve: the detector's recurrence
+// runs first over a chunk, then the curve's logs and powers over the whole chunk.
+constexpr int curveChunk = 64;
 
 int meterRampSteps (double sampleRate) noexcept
 {
@@ -73,32 +79,67 @@ CompressorStage::Curve CompressorStage::loadCurve() const noexcept
 
 CompressorStage::Gain CompressorStage::curveGain (const Curve& curve, double level) noexcept
 {
-    if (level < curve.quietBelow)
-        return { 1.0, 0.0f };
+    Gain g;
+    curveGains (curve, &level, &g.linear, &g.db, 1);
+    return g;
+}
 
-    const double levelDb = juce::Decibels::gainToDecibels (level, floorDb);
+void CompressorStage::curveGains (const Curve& curve, const double* levels, double* linear, float* db, int n) noexcept
+{
+    enum Kind : unsigned char { unity, floored, power };
 
-    // The curve itself runs in single precision: its result only scales audio.
-    const auto over = static_cast<float> (levelDb - curve.thresholdDb);
-    double reductionDb = 0.0;
-
-    if (over <= -curve.halfKnee)
-        reductionDb = 0.0;
-    else if (over <= curve.halfKnee)   // only reachable with a knee wider than 0
+    for (int start = 0; start < n; start += curveChunk)
     {
-        const float intoKnee = over + curve.halfKnee;
-        reductionDb = static_cast<double> (intoKnee * intoKnee * (curve.slope * 0.5f)) / curve.kneeDb;
+        const int m = std::min (curveChunk, n - start);
+        const double* level = levels + start;
+        double levelDb[curveChunk];
+        float exponent[curveChunk];
+        Kind kind[curveChunk];
+        vmath::gainsToDecibels (level, levelDb, m, floorDb);
+
+        for (int i = 0; i < m; ++i)
+        {
+            exponent[i] = 0.0f;
+            kind[i] = unity;
+            db[start + i] = 0.0f;
+            if (level[i] < curve.quietBelow)
+                continue;
+
+            // The curve itself runs in single precision: its result only scales audio.
+            const auto over = static_cast<float> (levelDb[i] - curve.thresholdDb);
+            double reductionDb = 0.0;
+
+            if (over <= -curve.halfKnee)
+                reductionDb = 0.0;
+            else if (over <= curve.halfKnee)   // only reachable with a knee wider than 0
+            {
+                const float intoKnee = over + curve.halfKnee;
+                reductionDb = static_cast<double> (intoKnee * intoKnee * (curve.slope * 0.5f)) / curve.kneeDb;
+            }
+            else
+                reductionDb = static_cast<double> (over * curve.slope);
+
+            if (reductionDb < -maxReductionDb)
+            {
+                kind[i] = floored;
+                db[start + i] = static_cast<float> (-maxReductionDb);
+                continue;
+            }
+
+            const auto gainDb = static_cast<float> (reductionDb);
+            db[start + i] = gainDb;
+            if (gainDb != 0.0f)   // else 10^0, exactly 1
+            {
+                kind[i] = power;
+                exponent[i] = gainDb * 0.05f;
+            }
+        }
+
+        vmath::exp10Floats (exponent, exponent, m);
+
+        for (int i = 0; i < m; ++i)
+            linear[start + i] = kind[i] == power ? static_cast<double> (exponent[i]) : kind[i] == floored ? floorGain : 1.0;
     }
-    else
-        reductionDb = static_cast<double> (over * curve.slope);
-
-    if (reductionDb < -maxReductionDb)
-        return { floorGain, static_cast<float> (-maxReductionDb) };
-
-    const auto gainDb = static_cast<float> (reductionDb);
-    if (gainDb == 0.0f)
-        return { 1.0, gainDb };   // 10^0 exactly
-    return { static_cast<double> (std::pow (10.0f, gainDb * 0.05f)), gainDb };
 }
 
 template <typename Keys, typename Sink>
@@ -121,16 +162,29 @@ void CompressorStage::runChannels (const Curve& curve, const LevelDetector::Coef
         double state0 = detector.stateOf (0), state1 = detector.stateOf (1);
         double dbSum0 = 0.0, dbSum1 = 0.0;
 
-        for (int i = 0; i < n; ++i)
+        for (int start = 0; start < n; start += curveChunk)
         {
-            const Gain g0 = curveGain (curve, LevelDetector::step (state0, key0[i], coefs));
-            g = curveGain (curve, LevelDetector::step (state1, key1[i], coefs));
-            sink (0, i, g0.linear);
-            sink (1, i, g.linear);
-            peakDb = std::max (peakDb, static_cast<double> (std::abs (g0.db)));
-            peakDb = std::max (peakDb, static_cast<double> (std::abs (g.db)));
-            dbSum0 += static_cast<double> (g0.db);
-            dbSum1 += static_cast<double> (g.db);
+            const int m = std::min (curveChunk, n - start);
+            double level0[curveChunk], level1[curveChunk], linear0[curveChunk], linear1[curveChunk];
+            float db0[curveChunk], db1[curveChunk];
+            for (int i = 0; i < m; ++i)
+            {
+                level0[i] = LevelDetector::step (state0, key0[start + i], coefs);
+                level1[i] = LevelDetector::step (state1, key1[start + i], coefs);
+            }
+            curveGains (curve, level0, linear0, db0, m);
+            curveGains (curve, level1, linear1, db1, m);
+
+            for (int i = 0; i < m; ++i)
+            {
+                sink (0, start + i, linear0[i]);
+                sink (1, start + i, linear1[i]);
+                peakDb = std::max (peakDb, static_cast<double> (std::abs (db0[i])));
+                peakDb = std::max (peakDb, static_cast<double> (std::abs (db1[i])));
+                dbSum0 += static_cast<double> (db0[i]);
+                dbSum1 += static_cast<double> (db1[i]);
+            }
+            g = { linear1[m - 1], db1[m - 1] };
         }
 
         detector.stateOf (0) = state0;
@@ -146,12 +200,22 @@ void CompressorStage::runChannels (const Curve& curve, const LevelDetector::Coef
         double state = detector.stateOf (c);
         double dbSum = 0.0;
 
-        for (int i = 0; i < n; ++i)
+        for (int start = 0; start < n; start += curveChunk)
         {
-            g = curveGain (curve, LevelDetector::step (state, k[i], coefs));
-            sink (c, i, g.linear);
-            peakDb = std::max (peakDb, static_cast<double> (std::abs (g.db)));
-            dbSum += static_cast<double> (g.db);
+            const int m = std::min (curveChunk, n - start);
+            double level[curveChunk], linear[curveChunk];
+            float db[curveChunk];
+            for (int i = 0; i < m; ++i)
+                level[i] = LevelDetector::step (state, k[start + i], coefs);
+            curveGains (curve, level, linear, db, m);
+
+            for (int i = 0; i < m; ++i)
+            {
+                sink (c, start + i, linear[i]);
+                peakDb = std::max (peakDb, static_cast<double> (std::abs (db[i])));
+                dbSum += static_cast<double> (db[i]);
+            }
+            g = { linear[m - 1], db[m - 1] };
         }
 
         detector.stateOf (c) = state;

@@ -100,6 +100,8 @@ private:
 
     Curve loadCurve() const noexcept;
     static Gain curveGain (const Curve& curve, double level) noexcept;
+    /** curveGain on n levels at once: linear[i] and db[i] for levels[i]. */
+    static void curveGains (const Curve& curve, const double* levels, double* linear, float* db, int n) noexcept;
 
     /** Detector and curve over n samples of every channel's key (key (c) gives channel
         c's samples); sink (c, i, gain) takes each gain. Channels 0 and 1 run in one pass. */
