@@ -145,6 +145,7 @@ void PluginProcessor::prepareToPlay (double sampleRate, int samplesPerBlock)
 
     processor1.prepare (processSpec);
     processor2.prepare (processSpec);
+    chain->secondResume.prepare (sampleRate);
 
     highRateLowPass->prepare (processSpec);
     highRateLowPass->q[0] = highRateLowPass->q[1] = highRateLowPassQ;
@@ -321,12 +322,23 @@ void PluginProcessor::processCore (juce::AudioBuffer<double>& dry, juce::AudioBu
 
     processor1.process (work, key);
 
+    // While OverDrive is 0 the second channel's result is discarded, so it does
+    // not run; when it runs again its result fades in.
     auto second = viewOf (secondBuffer, channels, n);
-    copyChannels (second, work, 0, channels);
-    processor2.process (second, key);
+    if (overDrive)
+    {
+        chain->secondResume.markRunning();
+        copyChannels (second, work, 0, channels);
+        processor2.process (second, key);
+    }
+    else
+    {
+        chain->secondResume.markIdle();
+        processor2.standStill (n);
+    }
 
     if (overDrive && parameterEnabled[enableOverDrive].load() != 0)
-        copyChannels (work, second, 0, channels);
+        chain->secondResume.apply (work, second);
     else if (overDrive && oversampled && soul)
         // The latency counts the second channel's bank; keep the first channel's
         // result aligned with it while the second one's is discarded.

@@ -346,6 +346,16 @@ void SubProcessor::process (juce::AudioBuffer<double>& io, const juce::AudioBuff
     }
 }
 
+void SubProcessor::standStill (int numSamples) noexcept
+{
+    if (! prepared || numSamples <= 0)
+        return;
+    grLeft.update (0.0, numSamples);
+    grRight.update (0.0, numSamples);
+    grLinked.update (0.0, numSamples);
+    keyLimiterReduction.store (0.0f, std::memory_order_relaxed);
+}
+
 void SubProcessor::processPiece (juce::AudioBuffer<double>& io, const juce::AudioBuffer<double>& key,
                                  int keyStart) noexcept
 {

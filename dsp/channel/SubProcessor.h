@@ -67,6 +67,11 @@ public:
         run in pieces. Does nothing before the first prepare. Audio thread. */
     void process (juce::AudioBuffer<double>& io, const juce::AudioBuffer<double>& key) noexcept;
 
+    /** For a block that the owner does not process because it discards the result:
+        the meters fall toward no reduction and the key limiter's LED goes out.
+        Audio thread. */
+    void standStill (int numSamples) noexcept;
+
     /** Gain reductions in dB (positive when reducing; -50 after prepare until the
         first block): channel 0, channel 1, and their mean with a slower fall. Any
         thread. */
