@@ -225,12 +225,12 @@ TEST (GuiIOMeter, AClickOnTheSelectorSwitchesTheFace)
     GuiTestWindow::pump (20);
 
     const auto centre = (meter.modeSelector.getBounds().getCentre() + meter.getPosition()).toFloat();
+    // The face follows the click through an asynchronous notification: wait for
+    // it rather than for a fixed time, which a loaded machine may overrun.
     window.click (centre);
-    GuiTestWindow::pump (50);
-    EXPECT_EQ (meter.getMode(), IOMeter::gainReductionFace);
+    EXPECT_TRUE (GuiTestWindow::pumpUntil ([&] { return meter.getMode() == IOMeter::gainReductionFace; }));
     window.click (centre);
-    GuiTestWindow::pump (50);
-    EXPECT_EQ (meter.getMode(), IOMeter::vuFace);
+    EXPECT_TRUE (GuiTestWindow::pumpUntil ([&] { return meter.getMode() == IOMeter::vuFace; }));
     EXPECT_DOUBLE_EQ ((double) processor.getExtraValue (ids::ioMeterMode, product::extraType), 1.0);
 }
 
