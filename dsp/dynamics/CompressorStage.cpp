@@ -86,27 +86,42 @@ CompressorStage::Gain CompressorStage::curveGain (const Curve& curve, double lev
 
 void CompressorStage::curveGains (const Curve& curve, const double* levels, double* linear, float* db, int n) noexcept
 {
-    enum Kind : unsigned char { unity, floored, power };
-
     for (int start = 0; start < n; start += curveChunk)
     {
         const int m = std::min (curveChunk, n - start);
         const double* level = levels + start;
-        double levelDb[curveChunk];
-        float exponent[curveChunk];
-        Kind kind[curveChunk];
-        vmath::gainsToDecibels (level, levelDb, m, floorDb);
 
+        // Levels under the knee have the gain 1; only the others, packed together,
+        // go through the log and the power.
+        int loud[curveChunk];
+        double loudLevel[curveChunk];
+        int count = 0;
         for (int i = 0; i < m; ++i)
         {
-            exponent[i] = 0.0f;
-            kind[i] = unity;
+            linear[start + i] = 1.0;
             db[start + i] = 0.0f;
-            if (level[i] < curve.quietBelow)
-                continue;
+            if (! (level[i] < curve.quietBelow))
+            {
+                loud[count] = i;
+                loudLevel[count++] = level[i];
+            }
+        }
+        if (count == 0)
+            continue;
+
+        double levelDb[curveChunk];
+        float exponent[curveChunk];
+        bool power[curveChunk];
+        vmath::gainsToDecibels (loudLevel, levelDb, count, floorDb);
+
+        for (int j = 0; j < count; ++j)
+        {
+            const int i = start + loud[j];
+            exponent[j] = 0.0f;
+            power[j] = false;
 
             // The curve itself runs in single precision: its result only scales audio.
-            const auto over = static_cast<float> (levelDb[i] - curve.thresholdDb);
+            const auto over = static_cast<float> (levelDb[j] - curve.thresholdDb);
             double reductionDb = 0.0;
 
             if (over <= -curve.halfKnee)
@@ -121,24 +136,25 @@ void CompressorStage::curveGains (const Curve& curve, const double* levels, doub
 
             if (reductionDb < -maxReductionDb)
             {
-                kind[i] = floored;
-                db[start + i] = static_cast<float> (-maxReductionDb);
+                linear[i] = floorGain;
+                db[i] = static_cast<float> (-maxReductionDb);
                 continue;
             }
 
             const auto gainDb = static_cast<float> (reductionDb);
-            db[start + i] = gainDb;
+            db[i] = gainDb;
             if (gainDb != 0.0f)   // else 10^0, exactly 1
             {
-                kind[i] = power;
-                exponent[i] = gainDb * 0.05f;
+                power[j] = true;
+                exponent[j] = gainDb * 0.05f;
             }
         }
 
-        vmath::exp10Floats (exponent, exponent, m);
+        vmath::exp10Floats (exponent, exponent, count);
 
-        for (int i = 0; i < m; ++i)
-            linear[start + i] = kind[i] == power ? static_cast<double> (exponent[i]) : kind[i] == floored ? floorGain : 1.0;
+        for (int j = 0; j < count; ++j)
+            if (power[j])
+                linear[start + loud[j]] = static_cast<double> (exponent[j]);
     }
 }
 
