@@ -159,76 +159,73 @@ double libraryDecibels (double x, double floorDb) noexcept
 
 float libraryExp10 (float y) noexcept { return std::pow (10.0f, y); }
 
-__attribute__ ((target ("avx2,fma"))) void wideSines (const float* in, float* out, int n) noexcept
+#define Y52_KERNEL inline __attribute__ ((always_inline, target ("avx2,fma")))
+
+Y52_KERNEL void sineFour (const float* from, float* to, double) noexcept
 {
-    int i = 0;
-    for (; i + lanes <= n; i += lanes)
+    FourFloats f;
+    std::memcpy (&f, from, sizeof (f));
+    const Four x = __builtin_convertvector (f, Four);
+    const Four magnitude = magnitudeOf (x);
+    // A zero keeps its sign through the library; NaN fails the comparison.
+    if (allLanes ((FourBits) (magnitude <= sineReducedUpTo) & (FourBits) (magnitude != 0.0)))
     {
-        FourFloats f;
-        std::memcpy (&f, in + i, sizeof (f));
-        const Four x = __builtin_convertvector (f, Four);
-        const Four magnitude = magnitudeOf (x);
-        // A zero keeps its sign through the library; NaN fails the comparison.
-        if (allLanes ((FourBits) (magnitude <= sineReducedUpTo) & (FourBits) (magnitude != 0.0)))
-        {
-            const FourFloats s = __builtin_convertvector (sineOf (x), FourFloats);
-            std::memcpy (out + i, &s, sizeof (s));
-        }
-        else
-        {
-            for (int lane = 0; lane < lanes; ++lane)
-                out[i + lane] = librarySine (f[lane]);
-        }
+        const FourFloats s = __builtin_convertvector (sineOf (x), FourFloats);
+        std::memcpy (to, &s, sizeof (s));
+        return;
     }
-    for (; i < n; ++i)
-        out[i] = librarySine (in[i]);
+    for (int lane = 0; lane < lanes; ++lane)
+        to[lane] = librarySine (f[lane]);
 }
 
-__attribute__ ((target ("avx2,fma"))) void wideDecibels (const double* in, double* out, int n, double floorDb) noexcept
+Y52_KERNEL void decibelsFour (const double* from, double* to, double floorDb) noexcept
 {
-    int i = 0;
-    for (; i + lanes <= n; i += lanes)
+    Four x;
+    std::memcpy (&x, from, sizeof (x));
+    // Subnormal, infinite and NaN levels (and those at or below 0) take the library's path.
+    if (allLanes ((FourBits) (x >= smallestNormal) & (FourBits) (x <= largestFinite)))
     {
-        Four x;
-        std::memcpy (&x, in + i, sizeof (x));
-        // Subnormal, infinite and NaN levels (and those at or below 0) take the library's path.
-        if (allLanes ((FourBits) (x >= smallestNormal) & (FourBits) (x <= largestFinite)))
-        {
-            Four db = decibelsOf (x);
-            db = select ((FourBits) (db < floorDb), Four {} + floorDb, db);
-            std::memcpy (out + i, &db, sizeof (db));
-        }
-        else
-        {
-            for (int lane = 0; lane < lanes; ++lane)
-                out[i + lane] = libraryDecibels (x[lane], floorDb);
-        }
+        Four db = decibelsOf (x);
+        db = select ((FourBits) (db < floorDb), Four {} + floorDb, db);
+        std::memcpy (to, &db, sizeof (db));
+        return;
     }
-    for (; i < n; ++i)
-        out[i] = libraryDecibels (in[i], floorDb);
+    for (int lane = 0; lane < lanes; ++lane)
+        to[lane] = libraryDecibels (x[lane], floorDb);
 }
 
-__attribute__ ((target ("avx2,fma"))) void wideExp10s (const float* in, float* out, int n) noexcept
+Y52_KERNEL void exp10Four (const float* from, float* to, double) noexcept
+{
+    FourFloats f;
+    std::memcpy (&f, from, sizeof (f));
+    const Four y = __builtin_convertvector (f, Four);
+    if (allLanes ((FourBits) (magnitudeOf (y) <= exp10ReducedUpTo)))
+    {
+        const FourFloats p = __builtin_convertvector (exp10Of (y), FourFloats);
+        std::memcpy (to, &p, sizeof (p));
+        return;
+    }
+    for (int lane = 0; lane < lanes; ++lane)
+        to[lane] = libraryExp10 (f[lane]);
+}
+
+/** A four-lane kernel over n values; the last values, fewer than four, run
+    through it padded, so that every value takes the same path whatever its
+    position or the run's length (a per-sample caller gets the block's result). */
+template <typename In, typename Out, void (*kernel) (const In*, Out*, double) noexcept>
+__attribute__ ((target ("avx2,fma"))) void inFours (const In* in, Out* out, int n, In padding, double extra) noexcept
 {
     int i = 0;
     for (; i + lanes <= n; i += lanes)
+        kernel (in + i, out + i, extra);
+    if (i < n)
     {
-        FourFloats f;
-        std::memcpy (&f, in + i, sizeof (f));
-        const Four y = __builtin_convertvector (f, Four);
-        if (allLanes ((FourBits) (magnitudeOf (y) <= exp10ReducedUpTo)))
-        {
-            const FourFloats p = __builtin_convertvector (exp10Of (y), FourFloats);
-            std::memcpy (out + i, &p, sizeof (p));
-        }
-        else
-        {
-            for (int lane = 0; lane < lanes; ++lane)
-                out[i + lane] = libraryExp10 (f[lane]);
-        }
+        In paddedIn[lanes] { padding, padding, padding, padding };
+        Out paddedOut[lanes];
+        std::copy (in + i, in + n, paddedIn);
+        kernel (paddedIn, paddedOut, extra);
+        std::copy (paddedOut, paddedOut + (n - i), out + i);
     }
-    for (; i < n; ++i)
-        out[i] = libraryExp10 (in[i]);
 }
 } // namespace
 
@@ -237,7 +234,7 @@ namespace vmath
 void sinFloats (const float* in, float* out, int n) noexcept
 {
     if (wideUnits)
-        return wideSines (in, out, n);
+        return inFours<float, float, sineFour> (in, out, n, 1.0f, 0.0);
     for (int i = 0; i < n; ++i)
         out[i] = librarySine (in[i]);
 }
@@ -245,7 +242,7 @@ void sinFloats (const float* in, float* out, int n) noexcept
 void gainsToDecibels (const double* in, double* out, int n, double floorDb) noexcept
 {
     if (wideUnits)
-        return wideDecibels (in, out, n, floorDb);
+        return inFours<double, double, decibelsFour> (in, out, n, 1.0, floorDb);
     for (int i = 0; i < n; ++i)
         out[i] = libraryDecibels (in[i], floorDb);
 }
@@ -253,7 +250,7 @@ void gainsToDecibels (const double* in, double* out, int n, double floorDb) noex
 void exp10Floats (const float* in, float* out, int n) noexcept
 {
     if (wideUnits)
-        return wideExp10s (in, out, n);
+        return inFours<float, float, exp10Four> (in, out, n, 0.0f, 0.0);
     for (int i = 0; i < n; ++i)
         out[i] = libraryExp10 (in[i]);
 }
