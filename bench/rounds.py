@@ -14,7 +14,13 @@ import json
 import subprocess
 from collections import defaultdict
 
-FRAMES_PER_SECOND = 48000
+import re
+
+
+def frames_per_second(bench):
+    """The benchmark's rate: a template argument after the sample type, else 48 kHz."""
+    match = re.search(r", (\d+)>", bench)
+    return int(match.group(1)) if match else 48000
 
 
 def run(binary, core, pattern):
@@ -45,7 +51,7 @@ def main():
             values = by_binary.get(name, [])
             if values:
                 best = max(values)
-                cells.append(f"{name} {best:7.1f}x ({min(values):.1f}-{best:.1f}, {1e9 / (best * FRAMES_PER_SECOND):6.0f} ns/frame)")
+                cells.append(f"{name} {best:7.1f}x ({min(values):.1f}-{best:.1f}, {1e9 / (best * frames_per_second(bench)):6.0f} ns/frame)")
         print(f"{bench:45s} " + " | ".join(cells))
 
 

@@ -73,7 +73,14 @@ CompressorStage::Curve CompressorStage::loadCurve() const noexcept
     // at the -100 dB floor are never treated so (the bound stays 0 there).
     const double quietDb = curve.thresholdDb - static_cast<double> (curve.halfKnee) - quietMarginDb;
     if (quietDb > floorDb)
-        curve.quietBelow = std::pow (10.0, quietDb / 20.0);
+    {
+        if (! (quietDb == quietDbOfBound))
+        {
+            quietBound = std::pow (10.0, quietDb / 20.0);
+            quietDbOfBound = quietDb;
+        }
+        curve.quietBelow = quietBound;
+    }
     return curve;
 }
 

@@ -6,6 +6,7 @@
 #include <juce_dsp/juce_dsp.h>
 
 #include <atomic>
+#include <limits>
 #include <utility>
 
 /** The gain computer: a per-channel level detector feeding a static curve with threshold,
@@ -118,6 +119,10 @@ private:
     static std::pair<double, double> averages (const Sums& sums, int n) noexcept;
     int channelsFor (int audioChannels, int keyChannels) const noexcept;
 
+    // The last quiet bound and the dB value it came from (audio thread): the
+    // threshold and knee rarely change, the curve is loaded every block.
+    mutable double quietDbOfBound = std::numeric_limits<double>::quiet_NaN();
+    mutable double quietBound = 0.0;
     juce::SmoothedValue<double> meter;   // dB
     float lastGain = 0.0f;
     LookAheadDelay lookAheadAudio;
