@@ -102,66 +102,51 @@ void CompressorStage::curveGains (const Curve& curve, const double* levels, doub
         // go through the log and the power.
         int loud[curveChunk];
         double loudLevel[curveChunk];
+        // Packed without a branch: levels cross the bound too often to predict.
         int count = 0;
         for (int i = 0; i < m; ++i)
         {
-            linear[start + i] = 1.0;
-            db[start + i] = 0.0f;
-            if (! (level[i] < curve.quietBelow))
-            {
-                loud[count] = i;
-                loudLevel[count++] = level[i];
-            }
+            loud[count] = i;
+            loudLevel[count] = level[i];
+            count += ! (level[i] < curve.quietBelow) ? 1 : 0;
         }
+        std::fill (linear + start, linear + start + m, 1.0);
+        std::fill (db + start, db + start + m, 0.0f);
         if (count == 0)
             continue;
 
         double levelDb[curveChunk];
-        float exponent[curveChunk];
-        bool power[curveChunk];
+        float gainDb[curveChunk], exponent[curveChunk];
+        bool floored[curveChunk];
         vmath::gainsToDecibels (loudLevel, levelDb, count, floorDb);
 
+        // The curve without branches, so that it runs several values at once. It
+        // runs in single precision: its result only scales audio. The knee's
+        // branch is only taken with a knee wider than 0 (its division by a zero
+        // knee is computed but never used).
+        const float halfSlope = curve.slope * 0.5f;
         for (int j = 0; j < count; ++j)
         {
-            const int i = start + loud[j];
-            exponent[j] = 0.0f;
-            power[j] = false;
-
-            // The curve itself runs in single precision: its result only scales audio.
             const auto over = static_cast<float> (levelDb[j] - curve.thresholdDb);
-            double reductionDb = 0.0;
+            const float intoKnee = over + curve.halfKnee;
+            const double inKnee = static_cast<double> (intoKnee * intoKnee * halfSlope) / curve.kneeDb;
+            const double above = static_cast<double> (over * curve.slope);
+            const double reductionDb = over <= -curve.halfKnee ? 0.0 : over <= curve.halfKnee ? inKnee : above;
 
-            if (over <= -curve.halfKnee)
-                reductionDb = 0.0;
-            else if (over <= curve.halfKnee)   // only reachable with a knee wider than 0
-            {
-                const float intoKnee = over + curve.halfKnee;
-                reductionDb = static_cast<double> (intoKnee * intoKnee * (curve.slope * 0.5f)) / curve.kneeDb;
-            }
-            else
-                reductionDb = static_cast<double> (over * curve.slope);
-
-            if (reductionDb < -maxReductionDb)
-            {
-                linear[i] = floorGain;
-                db[i] = static_cast<float> (-maxReductionDb);
-                continue;
-            }
-
-            const auto gainDb = static_cast<float> (reductionDb);
-            db[i] = gainDb;
-            if (gainDb != 0.0f)   // else 10^0, exactly 1
-            {
-                power[j] = true;
-                exponent[j] = gainDb * 0.05f;
-            }
+            floored[j] = reductionDb < -maxReductionDb;
+            gainDb[j] = floored[j] ? static_cast<float> (-maxReductionDb) : static_cast<float> (reductionDb);
+            // 10^0 is exactly 1, and the floor has its own gain.
+            exponent[j] = floored[j] || gainDb[j] == 0.0f ? 0.0f : gainDb[j] * 0.05f;
         }
 
         vmath::exp10Floats (exponent, exponent, count);
 
         for (int j = 0; j < count; ++j)
-            if (power[j])
-                linear[start + loud[j]] = static_cast<double> (exponent[j]);
+        {
+            const int i = start + loud[j];
+            db[i] = gainDb[j];
+            linear[i] = floored[j] ? floorGain : gainDb[j] != 0.0f ? static_cast<double> (exponent[j]) : 1.0;
+        }
     }
 }
 
