@@ -4,6 +4,7 @@
 #include "processor/ParameterIds.h"
 #include "ScopedTestHome.h"
 #include "StateTestHelpers.h"
+#include "Watchdog.h"
 
 #include <gtest/gtest.h>
 
@@ -201,6 +202,16 @@ TEST_F (StateBlockTest, BlocksTheFrameworkAcceptsAreRestored)
         { "no closing zero byte", assembleBlock (stateMagic, goodCount, goodText, false) },
         { "root in other letter case", H::blockFromXml (R"(<y52><PARAM id="gq_y52_threshold_sldr" value="-40"/></y52>)") },
         { "no XML declaration", textBlock (R"(<Y52><PARAM id="gq_y52_threshold_sldr" value="-40"/></Y52>)") },
+        { "comments before the root and inside it, text after a comment",
+          textBlock ("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<!-- by hand --><Y52><!--a-->x"
+                     R"(<PARAM id="gq_y52_threshold_sldr" value="-40"/></Y52>)") },
+        { "predefined entities and character references",
+          textBlock (R"(<Y52><PARAM id="gq_y52_threshold_sldr" value="&#45;4&#x30;"/>)"
+                     R"(<EXTRA id="gq_y52_presetname" value="A &amp; B &lt;&GT; &quot;&apos;"/></Y52>)") },
+        { "nesting at the limit",
+          textBlock (R"(<Y52><PARAM id="gq_y52_threshold_sldr" value="-40"/>)"
+                     + juce::String::repeatedString ("<a>", StateBlock::maximumDepth - 2) + "<a/>"
+                     + juce::String::repeatedString ("</a>", StateBlock::maximumDepth - 2) + "</Y52>") },
     };
 
     for (const auto& c : cases)
@@ -209,6 +220,84 @@ TEST_F (StateBlockTest, BlocksTheFrameworkAcceptsAreRestored)
         target.setStateInformation (c.block.getData(), (int) c.block.getSize());
         EXPECT_FLOAT_EQ (H::getPlain (target, ids::threshold), -40.0f) << c.what;
     }
+}
+
+// Markup that the plug-in never writes and that the framework's parser does not
+// survive (a processing instruction before text loops it for ever; deep nesting
+// overflows its stack) is refused at once, with a reason, and changes nothing.
+TEST_F (StateBlockTest, ForeignMarkupIsRefusedWithAReasonAndChangesNothing)
+{
+    const juce::String param = R"(<PARAM id="gq_y52_threshold_sldr" value="-3"/>)";
+    struct Case { const char* what; juce::String text; const char* reason; };
+    const Case cases[] {
+        { "instruction inside the root, text after it", "<Y52><?a?>x</Y52>", "processing instruction at byte 5" },
+        { "empty instruction after the root's start", "<Y><??>d24", "processing instruction" },
+        { "second XML declaration", "<?xml version=\"1.0\"?> <Y52><?xml version=\"1.0\"?>x" + param + "</Y52>",
+          "processing instruction" },
+        { "instruction after the root", "<Y52>" + param + "</Y52><?a?>", "processing instruction" },
+        { "DOCTYPE with an entity that holds a tag",
+          "<!DOCTYPE Y52 [<!ENTITY e \"" + param.replace ("\"", "'") + "\">]><Y52>&e;</Y52>", "DOCTYPE" },
+        { "CDATA section", "<Y52><![CDATA[x]]>" + param + "</Y52>", "CDATA" },
+        { "other declaration", "<Y52><!ELEMENT x ANY>" + param + "</Y52>", "markup declaration" },
+        { "30000 unclosed elements", "<Y52>" + juce::String::repeatedString ("<a>", 30000), "nested more than 8" },
+        { "one level too deep, closed",
+          "<Y52>" + param + juce::String::repeatedString ("<a>", StateBlock::maximumDepth - 1) + "<a/>"
+              + juce::String::repeatedString ("</a>", StateBlock::maximumDepth - 1) + "</Y52>",
+          "nested more than 8" },
+        // The parser would skip to the next ';' and take the tags before it as a
+        // quoted value, so elements the screen counts would not be the ones it opens.
+        { "unknown entity in a value", "<Y52><PARAM id=\"x\" value=\"&x\"></PARAM>;\"><a><a></Y52>",
+          "unknown entity" },
+        { "malformed character reference", "<Y52>&#1\"" + param + "</Y52>", "unknown entity" },
+        { "'<' in a value", "<Y52><PARAM id=\"gq_y52_threshold_sldr\" value=\"<?a?>\"/></Y52>",
+          "'<' inside an attribute value" },
+        { "'<' between attributes", "<Y52 <?a?>>" + param + "</Y52>", "'<' inside a tag" },
+        { "unterminated comment", "<Y52>" + param + "<!-- x", "unterminated comment" },
+    };
+
+    PluginProcessor target;
+    H::setPlain (target, ids::threshold, -12.0f);
+    const auto before = H::saveState (target);
+    Watchdog watchdog (5.0);
+
+    for (const auto& c : cases)
+    {
+        const auto block = textBlock (c.text);
+        juce::String why;
+        watchdog.run (c.what, [&] { EXPECT_EQ (StateBlock::parse (block.getData(), block.getSize(), &why), nullptr) << c.what; });
+        EXPECT_TRUE (why.contains (c.reason)) << c.what << ": " << why;
+
+        watchdog.run (c.what, [&] { H::loadState (target, block); });
+        EXPECT_EQ (H::saveState (target), before) << c.what;
+    }
+}
+
+// The framework binds a parameter to any child whose "id" names it, whatever its
+// element name; a non-finite value there must not reach the parameter either.
+TEST_F (StateBlockTest, NonFiniteValueOnAnyElementThatNamesAParameterFallsBackToTheDefault)
+{
+    PluginProcessor p;
+    H::setPlain (p, ids::osSwitch, 1.0f);
+    H::setPlain (p, ids::threshold, -30.0f);
+
+    H::loadState (p, H::blockFromXml (R"(<Y52><EXTRA id="gq_y52_os_btn" value="nan"/>)"
+                                      R"(<X id="gq_y52_threshold_sldr" value="-nan"/>)"
+                                      R"(<EXTRA id="gq_y52_presetname" value="nan"/></Y52>)"));
+
+    EXPECT_FLOAT_EQ (H::getPlain (p, ids::osSwitch), 0.0f);
+    EXPECT_FLOAT_EQ (H::getPlain (p, ids::threshold), -10.0f);
+    for (auto* parameter : p.getParameters())
+        EXPECT_TRUE (std::isfinite (parameter->getValue())) << parameter->getName (64);
+
+    // An EXTRA entry whose text reads as "nan" is no parameter and keeps its value.
+    EXPECT_EQ (p.getExtraValue (ids::presetName, product::extraType).toString(), "nan");
+    // Nor is such a value saved back into the next state.
+    const auto saved = H::saveState (p);
+    const auto xml = StateBlock::parse (saved.getData(), saved.getSize());
+    ASSERT_NE (xml, nullptr);
+    for (const auto* child : xml->getChildIterator())
+        if (p.parameterIds.contains (child->getStringAttribute ("id")) && child->hasAttribute ("value"))
+            EXPECT_TRUE (std::isfinite (child->getDoubleAttribute ("value"))) << child->getStringAttribute ("id");
 }
 
 TEST_F (StateBlockTest, NotANumberInAParameterValueFallsBackToTheDefault)
