@@ -327,6 +327,14 @@ private:
     void processCore (juce::AudioBuffer<double>& dry, juce::AudioBuffer<double>& key) noexcept;
     void bypassHostBlock (juce::AudioBuffer<double>& buffer) noexcept;
 
+    // The delays and oversampling filters that a latency switch brings in hold the
+    // audio of the last time they ran; when a switch turns on, they are cleared
+    // before their first use. Audio thread only: one bit per LatencyPath, set
+    // while the path runs.
+    enum LatencyPath : unsigned { osPath = 1, soulPath = 2, overDrivePath = 4, outputBankPath = 8, lookAheadPath = 16 };
+    unsigned latencyPathsRunning = 0;
+    void silenceLatencyPathsTurnedOn() noexcept;
+
     // The signals that run beside the chain and are delayed as it is.
     enum class ParallelPath { dry, bypassCopy, hostBypass };
     void delayAsTheChain (juce::AudioBuffer<double>& buffer, ParallelPath path) noexcept;
