@@ -25,6 +25,7 @@ constexpr float biasRangeDb = 18.0f;
 constexpr double biasRampSeconds = 0.1;
 
 constexpr int meterTimerMs = 50;
+constexpr int latencyReportMs = 20;   // a latency changed off the message thread reaches the host this late at most
 
 // Fixed settings of the input stages (Y64 parameter index, value).
 struct StageSetting
@@ -160,6 +161,7 @@ void PluginProcessor::prepareToPlay (double sampleRate, int samplesPerBlock)
 
     resetMeterSmoothers();
     startTimer (meterDecayA, meterTimerMs);
+    startTimer (latencyReport, latencyReportMs);
     prepareMeters (processSpec);
 
     bankA.prepare (processSpec);
