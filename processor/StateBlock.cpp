@@ -147,6 +147,11 @@ juce::String findForeignMarkup (const Text& text)
             if (t == '<')
                 return atByte ("a '<' inside a tag", i);
 
+            // Where a value lacks its quotes the parser leaves the tag and reads
+            // on as text, so an entity here would make it skip ahead.
+            if (t == '&')
+                return atByte ("an '&' inside a tag", i);
+
             if (t == '>')
             {
                 if (text.at (i - 1) == '/')

@@ -21,9 +21,9 @@ struct StateBlock
         writes and the parser does not survive: a processing instruction or
         declaration other than one leading <?xml ...?>, a DOCTYPE, a CDATA
         section, an entity other than the five predefined ones and numeric
-        character references, a '<' inside a tag, or nesting deeper than
-        maximumDepth. Comments are allowed. When whyRefused is given, a refusal
-        says there why. */
+        character references, a '<' inside a tag or an '&' outside its quotes,
+        or nesting deeper than maximumDepth. Comments are allowed. When
+        whyRefused is given, a refusal says there why. */
     static std::unique_ptr<juce::XmlElement> parse (const void* data, size_t sizeInBytes,
                                                     juce::String* whyRefused = nullptr);
 

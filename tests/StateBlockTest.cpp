@@ -252,6 +252,10 @@ TEST_F (StateBlockTest, ForeignMarkupIsRefusedWithAReasonAndChangesNothing)
         { "'<' in a value", "<Y52><PARAM id=\"gq_y52_threshold_sldr\" value=\"<?a?>\"/></Y52>",
           "'<' inside an attribute value" },
         { "'<' between attributes", "<Y52 <?a?>>" + param + "</Y52>", "'<' inside a tag" },
+        // Without quotes the parser leaves the tag at the '&' and skips to the ';'
+        // as text, past the comment's start: the nesting hidden in it is parsed.
+        { "entity for a value without quotes",
+          "<Y52><a x=&z><!--;" + juce::String::repeatedString ("<a>", 30000) + "-->", "'&' inside a tag" },
         { "unterminated comment", "<Y52>" + param + "<!-- x", "unterminated comment" },
     };
 
@@ -316,6 +320,48 @@ TEST_F (StateBlockTest, NotANumberInAParameterValueFallsBackToTheDefault)
         EXPECT_TRUE (std::isfinite (parameter->getValue())) << parameter->getName (64);
 }
 
+namespace
+{
+/** A block's bytes as hex, to name a case that hangs. */
+std::string hexOf (const std::vector<char>& bytes)
+{
+    return juce::String::toHexString (bytes.data(), (int) bytes.size(), 0).toStdString();
+}
+
+/** Restores bytes into target under the watchdog; a block that is refused must
+    leave the state as it was, and whatever was restored must leave every
+    parameter finite and inside its range. Returns whether it was restored. */
+bool restoreChecked (PluginProcessor& target, const std::vector<char>& bytes, Watchdog& watchdog, int iteration)
+{
+    const bool valid = [&]
+    {
+        bool accepted = false;
+        watchdog.run ("parse of " + hexOf (bytes), [&]
+        {
+            const auto xml = StateBlock::parse (bytes.data(), bytes.size());
+            accepted = xml != nullptr && StateBlock::hasStateRoot (*xml);
+        });
+        return accepted;
+    }();
+
+    const auto before = H::saveState (target);
+    watchdog.run ("restore of " + hexOf (bytes), [&] { target.setStateInformation (bytes.data(), (int) bytes.size()); });
+
+    if (! valid)
+        EXPECT_EQ (H::saveState (target), before) << "iteration " << iteration;
+
+    for (auto* parameter : target.getParameters())
+    {
+        const auto value = parameter->getValue();
+        EXPECT_TRUE (std::isfinite (value) && value >= 0.0f && value <= 1.0f)
+            << "iteration " << iteration << ", " << parameter->getName (64) << " = " << value;
+    }
+    return valid;
+}
+} // namespace
+
+// Every case has a time limit far above its normal cost, so a block that hangs
+// the restore fails the run at once and names the block.
 TEST_F (StateBlockTest, MutatedAndTruncatedBlocksNeverCrashAndInvalidOnesChangeNothing)
 {
     PluginProcessor source;
@@ -325,9 +371,10 @@ TEST_F (StateBlockTest, MutatedAndTruncatedBlocksNeverCrashAndInvalidOnesChangeN
 
     PluginProcessor target;
     juce::Random random (0x52f00d);
+    Watchdog watchdog (5.0);
     int rejected = 0, restored = 0;
 
-    for (int iteration = 0; iteration < 5000; ++iteration)
+    for (int iteration = 0; iteration < 5000 && ! HasFailure(); ++iteration)
     {
         std::vector<char> bytes (static_cast<const char*> (good.getData()),
                                  static_cast<const char*> (good.getData()) + good.getSize());
@@ -347,37 +394,93 @@ TEST_F (StateBlockTest, MutatedAndTruncatedBlocksNeverCrashAndInvalidOnesChangeN
             }
         }
 
-        // Valid: the framework's reading of the text (count bytes, at most what
-        // follows the header) is UTF-8 and parses with the state's root.
-        bool valid = false;
-        if (bytes.size() > 8)
-        {
-            juce::uint32 count = 0;
-            std::memcpy (&count, bytes.data() + 4, 4);
-            const auto textBytes = (int) std::min<size_t> (count, bytes.size() - 8);
-            if ((int) count > 0 && juce::CharPointer_UTF8::isValidString (bytes.data() + 8, textBytes))
-            {
-                const auto oracle = juce::AudioProcessor::getXmlFromBinary (bytes.data(), (int) bytes.size());
-                valid = oracle != nullptr && oracle->getTagName().equalsIgnoreCase ("Y52");
-            }
-        }
-
-        const auto before = H::saveState (target);
-        target.setStateInformation (bytes.data(), (int) bytes.size());
-
-        if (valid)
-            ++restored;
-        else
-        {
-            ++rejected;
-            ASSERT_EQ (H::saveState (target), before) << "iteration " << iteration;
-        }
-
-        for (auto* parameter : target.getParameters())
-            ASSERT_TRUE (parameter->getValue() >= 0.0f && parameter->getValue() <= 1.0f) << "iteration " << iteration;
+        (restoreChecked (target, bytes, watchdog, iteration) ? restored : rejected)++;
     }
 
     // Both kinds occurred, so both branches were exercised.
+    EXPECT_GT (rejected, 100);
+    EXPECT_GT (restored, 100);
+}
+
+// Mutations of the XML itself, at the boundaries of its tags: instructions,
+// comments, CDATA, DOCTYPE, deep nesting, stray entities and text, and foreign
+// elements that carry a parameter's identifier with any value. Markup that the
+// plug-in never writes is refused; the rest may restore, but never leaves a
+// parameter non-finite or out of range.
+TEST_F (StateBlockTest, XmlLevelMutationsNeverHangOrCrashAndForeignMarkupIsRefused)
+{
+    PluginProcessor source;
+    H::setPlain (source, ids::threshold, -33.3f);
+    source.setExtraValue ("Fuzz", ids::presetName, product::extraType);
+    const auto good = H::saveState (source);
+    const auto goodText = juce::String::fromUTF8 (static_cast<const char*> (good.getData()) + 8, (int) good.getSize() - 9);
+
+    std::vector<int> boundaries;   // offsets where a tag starts or has just ended
+    for (int i = 0; i < goodText.length(); ++i)
+        if (goodText[i] == '<' || (i > 0 && goodText[i - 1] == '>'))
+            boundaries.push_back (i);
+
+    const char* const values[] { "nan", "-nan", "inf", "-inf", "1e400", "-1e30", "0.5", "x", "" };
+    const char* const tags[] { "EXTRA", "PARAM", "X" };
+
+    PluginProcessor target;
+    juce::Random random (0x3c4d);
+    Watchdog watchdog (5.0);
+    int rejected = 0, restored = 0;
+
+    for (int iteration = 0; iteration < 3000 && ! HasFailure(); ++iteration)
+    {
+        auto text = goodText;
+        bool mustRefuse = false;
+
+        const int edits = 1 + random.nextInt (2);
+        for (int e = 0; e < edits; ++e)
+        {
+            const int at = boundaries[(size_t) random.nextInt ((int) boundaries.size())];
+            juce::String insert;
+            switch (random.nextInt (8))
+            {
+                case 0: insert = random.nextBool() ? "<?p x?>t" : "<??>"; mustRefuse = true; break;
+                case 1: insert = random.nextBool() ? "<!-- c -->t" : "<!---->"; break;
+                case 2: insert = "<![CDATA[d]]>"; mustRefuse = true; break;
+                case 3: insert = "<!DOCTYPE Y52>"; mustRefuse = true; break;
+                case 4:
+                {
+                    const int depth = StateBlock::maximumDepth + 1 + random.nextInt (20000);
+                    insert = juce::String::repeatedString ("<a>", depth);
+                    if (random.nextBool())
+                        insert += juce::String::repeatedString ("</a>", depth);
+                    mustRefuse = true;
+                    break;
+                }
+                case 5:
+                {
+                    const auto& id = source.parameterIds[random.nextInt (source.parameterIds.size())];
+                    insert = juce::String ("<") + tags[random.nextInt (3)] + " id=\"" + id + "\" value=\""
+                           + values[random.nextInt ((int) std::size (values))] + "\"/>";
+                    break;
+                }
+                case 6: insert = random.nextBool() ? "&bogus;" : "&#x;"; mustRefuse = true; break;
+                default: insert = "t"; break;
+            }
+            text = text.substring (0, at) + insert + text.substring (at);
+        }
+
+        const auto block = textBlock (text);
+        std::vector<char> bytes (static_cast<const char*> (block.getData()),
+                                 static_cast<const char*> (block.getData()) + block.getSize());
+        if (random.nextInt (4) == 0)
+        {
+            bytes.resize ((size_t) random.nextInt ((int) bytes.size()));   // cut anywhere
+            mustRefuse = false;
+        }
+
+        const bool wasRestored = restoreChecked (target, bytes, watchdog, iteration);
+        if (mustRefuse)
+            EXPECT_FALSE (wasRestored) << "iteration " << iteration << ": " << text;
+        (wasRestored ? restored : rejected)++;
+    }
+
     EXPECT_GT (rejected, 100);
     EXPECT_GT (restored, 100);
 }
