@@ -484,3 +484,30 @@ TEST_F (StateBlockTest, XmlLevelMutationsNeverHangOrCrashAndForeignMarkupIsRefus
     EXPECT_GT (rejected, 100);
     EXPECT_GT (restored, 100);
 }
+
+// Every new instance restores the Default preset in its constructor, and the
+// settings rewrite preset files: a damaged Default must neither stall nor crash
+// either, and stays as it is on disk.
+TEST_F (StateBlockTest, DamagedDefaultPresetNeitherStallsNewInstancesNorIsRewritten)
+{
+    const auto defaultFile = PresetStore::getPresetRoot().getChildFile ("Default.Y52Preset");
+    Watchdog watchdog (5.0);
+
+    for (const auto* fixture : { "state-instruction-before-text.bin", "state-deep-nesting.bin" })
+    {
+        SCOPED_TRACE (fixture);
+        const auto damaged = H::readBytes (juce::File (Y52_TEST_DATA_DIR).getChildFile (fixture));
+        ASSERT_GT (damaged.getSize(), 0u);
+        H::writeBlock (defaultFile, damaged);
+
+        watchdog.run (fixture, [&]
+        {
+            PluginProcessor p;
+            EXPECT_FLOAT_EQ (H::getPlain (p, ids::threshold), -10.0f);   // the defaults
+            p.writeExtraToDefaultPreset (2, ids::globalTheme, product::extraType);
+            p.writeExtraToAllPresets (2, ids::globalTheme, product::extraType);
+        });
+
+        EXPECT_EQ (H::readBytes (defaultFile), damaged);
+    }
+}
