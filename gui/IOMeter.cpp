@@ -15,6 +15,7 @@ constexpr double holdRampSeconds = 0.005;   // 220 steps at 44100
 constexpr double followerAttack = 0.5, followerRelease = 0.7;   // multiples of 1 / (2 pi 1000 Hz)
 constexpr float decibelFloor = -100.0f;
 constexpr float textHeightRatio = 0.07f;    // of the meter's height
+constexpr float readoutBoxFill = 0.8f;      // the most of a read-out box's height its text may take
 constexpr float baseFontHeight = 14.0f, fontHorizontalScale = 0.8f;
 constexpr float gainReductionNeedleRangeDb = 25.0f;
 constexpr float viewDesignWidth = 962.0f;   // the main view's design width
@@ -102,8 +103,9 @@ void IOMeter::applyMode()
     outputNeedleFrames = Artwork::cutFrames (Artwork::load (Artwork::Picture::vuNeedleOut, t), needleFrameCount);
     grNeedleFrames = Artwork::cutFrames (Artwork::load (Artwork::Picture::vuNeedleGainReduction, t),
                                          gainReductionNeedleFrameCount);
+    scaleShowsStereo = isStereo();
     scaleFrames = Artwork::cutFrames (
-        Artwork::load (isStereo() ? Artwork::Picture::vuScaleStereo : Artwork::Picture::vuScaleMono, t), 2);
+        Artwork::load (scaleShowsStereo ? Artwork::Picture::vuScaleStereo : Artwork::Picture::vuScaleMono, t), 2);
     inputLedFrames = Artwork::cutFrames (Artwork::load (Artwork::Picture::vuLedIn, t), ledFrameCount);
     outputLedFrames = Artwork::cutFrames (Artwork::load (Artwork::Picture::vuLedOut, t), ledFrameCount);
 
@@ -166,6 +168,10 @@ void IOMeter::timerCallback (int timerId)
             // so that extra repaints (an overlapping window) do not speed them up.
             inputNeedleDb = throughFollower (*inputFollower, inputPeakDb);
             outputNeedleDb = throughFollower (*outputFollower, outputPeakDb);
+            // The host may change the input between mono and stereo at any time;
+            // the scale's read-out windows follow at once.
+            if (isStereo() != scaleShowsStereo)
+                applyMode();
             repaint();
             break;
 
@@ -232,6 +238,31 @@ juce::Rectangle<int> IOMeter::textBox (float x, float y, float w, float h) const
     return { (int) (sx * x), (int) (sy * y), (int) (sx * w), (int) (sy * h) };
 }
 
+juce::Font IOMeter::readoutFont (juce::Rectangle<int> box) const
+{
+    // One text size for the meter, except where a box is lower than that: the
+    // level read-outs' boxes are, and their text must stay inside the windows
+    // the face draws for them (and clear of the LED columns just below).
+    juce::Font font (baseFontHeight);
+    font.setHorizontalScale (fontHorizontalScale);
+    const float height = juce::jmin (textHeightRatio * (float) getHeight(), readoutBoxFill * (float) box.getHeight());
+    font.setHeight (juce::jlimit (0.1f, 10000.0f, height));
+    return font;
+}
+
+juce::Rectangle<int> IOMeter::readoutBox (Readout r) const
+{
+    switch (r)
+    {
+        case Readout::inputLevel:  return textBox (50, 30, 150, 22);
+        case Readout::outputLevel: return textBox (750, 30, 150, 22);
+        case Readout::leftPeak:    return textBox (273, 287, 170, 46);
+        case Readout::rightPeak:   return textBox (607, 287, 170, 46);
+        case Readout::centrePeak:  return textBox (400, 287, 170, 46);
+    }
+    return {};
+}
+
 juce::Rectangle<float> IOMeter::pictureBox (float x, float y, float w, float h) const
 {
     const float sx = (float) getWidth() / designWidth, sy = (float) getHeight() / designHeight;
@@ -243,13 +274,9 @@ void IOMeter::paint (juce::Graphics& g)
     if (background.isValid())
         g.drawImage (background, getLocalBounds().toFloat(), juce::RectanglePlacement::stretchToFit);
 
-    juce::Font font (baseFontHeight);
-    font.setHorizontalScale (fontHorizontalScale);
-    font.setHeight (juce::jlimit (0.1f, 10000.0f, textHeightRatio * (float) getHeight()));
-    g.setFont (font);
-
-    const auto readout = [&g] (float value, int decimals, juce::Rectangle<int> box, bool warn)
+    const auto readout = [this, &g] (float value, int decimals, juce::Rectangle<int> box, bool warn)
     {
+        g.setFont (readoutFont (box));
         g.setColour (warn ? juce::Colours::red : juce::Colours::white);
         g.drawFittedText (juce::String (value, decimals), box, juce::Justification::centred, 1);
     };
@@ -263,8 +290,8 @@ void IOMeter::paint (juce::Graphics& g)
         drawFrame (g, scaleFrames, 0, scaleBox);
 
         const float inPeak = inputPeakHold.getCurrentValue(), outPeak = outputPeakHold.getCurrentValue();
-        readout (inPeak, 2, textBox (273, 287, 170, 46), inPeak >= warningDb);
-        readout (outPeak, 2, textBox (607, 287, 170, 46), outPeak >= warningDb);
+        readout (inPeak, 2, readoutBox (Readout::leftPeak), inPeak >= warningDb);
+        readout (outPeak, 2, readoutBox (Readout::rightPeak), outPeak >= warningDb);
     }
     else if (mode == gainReductionFace)
     {
@@ -272,13 +299,13 @@ void IOMeter::paint (juce::Graphics& g)
         drawFrame (g, scaleFrames, 1, scaleBox);
 
         const bool stereo = isStereo();
-        readout (gr1Hold.getCurrentValue(), 2, stereo ? textBox (273, 287, 170, 46) : textBox (400, 287, 170, 46), false);
+        readout (gr1Hold.getCurrentValue(), 2, readoutBox (stereo ? Readout::leftPeak : Readout::centrePeak), false);
         if (stereo)
-            readout (gr2Hold.getCurrentValue(), 2, textBox (607, 287, 170, 46), false);
+            readout (gr2Hold.getCurrentValue(), 2, readoutBox (Readout::rightPeak), false);
     }
 
-    readout (inputLevelHold.getCurrentValue(), 1, textBox (50, 30, 150, 22), inputLevelDb >= warningDb);
-    readout (outputLevelHold.getCurrentValue(), 1, textBox (750, 30, 150, 22), outputLevelDb >= warningDb);
+    readout (inputLevelHold.getCurrentValue(), 1, readoutBox (Readout::inputLevel), inputLevelDb >= warningDb);
+    readout (outputLevelHold.getCurrentValue(), 1, readoutBox (Readout::outputLevel), outputLevelDb >= warningDb);
 
     drawFrame (g, inputLedFrames, vuFrameFor (inputLevelDb, ledFrameCount - 1), pictureBox (50, 50, 25, 200));
     drawFrame (g, outputLedFrames, vuFrameFor (outputLevelDb, ledFrameCount - 1), pictureBox (880, 50, 25, 200));

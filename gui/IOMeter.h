@@ -70,6 +70,13 @@ public:
     float getGainReduction1Hold() const { return gr1Hold.getCurrentValue(); }
     float getGainReduction2Hold() const { return gr2Hold.getCurrentValue(); }
     const juce::Array<juce::Image>& getScaleFrames() const { return scaleFrames; }
+    bool scaleIsStereo() const { return scaleShowsStereo; }
+
+    /** The numeric read-outs: where each writes, in the meter's pixels, and the
+        font it writes in (never taller than its box). */
+    enum class Readout { inputLevel, outputLevel, leftPeak, rightPeak, centrePeak };
+    juce::Rectangle<int> readoutBox (Readout) const;
+    juce::Font readoutFont (juce::Rectangle<int> box) const;
     const juce::Image& getBackground() const { return background; }
 
     LAFs::SliderLAF modeSelectorLAF { 32, true, false };
@@ -116,6 +123,7 @@ private:
     // The needles' levels after the followers (dB), stepped once per poll.
     float inputNeedleDb = -100.0f, outputNeedleDb = -100.0f;
     juce::Image background;
+    bool scaleShowsStereo = true;   // which scale picture applyMode loaded last
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (IOMeter)
 };

@@ -7,6 +7,8 @@
 #include "processor/ParameterIds.h"
 #include "processor/PluginProcessor.h"
 
+#include <cmath>
+
 namespace
 {
 // The about box's place in design units (y, width, height, as half units).
@@ -21,6 +23,12 @@ constexpr float settingsX = 930.0f, settingsY = 2.5f, settingsWidth = 31.0f, set
 constexpr double resizeNudge = 5.0;
 
 constexpr float overlayOpacity = 0.2f;
+
+// A window whose height is within this many pixels of its width's design
+// height counts as having the design aspect: the editor's own sizes truncate.
+constexpr double aspectTolerancePx = 2.0;
+
+constexpr float headerDesignHeight = 24.0f; // the panels' header bar, in design units
 } // namespace
 
 PluginEditor::PluginEditor (PluginProcessor& p)
@@ -42,6 +50,7 @@ PluginEditor::PluginEditor (PluginProcessor& p)
     EditorTypeface::install (getLookAndFeel());
     buildUserGuidePaths();
     mainView.compactToggle.addListener (this);
+    mainView.compactSwitchRunByOwner = true; // applyCompactSwitch applies the new view behind the fade
     initialiseSize();
 
     // The view was built from the state before the Default preset replaced it:
@@ -138,17 +147,51 @@ void PluginEditor::initialiseSize()
     getConstrainer()->setFixedAspectRatio (juce::jmax (0.0, designWidth / pluginProcessor.designHeight));
 }
 
+juce::Rectangle<int> PluginEditor::viewAreaFor (int width, int height, double designHeight)
+{
+    if (width <= 0 || height <= 0 || ! (designHeight > 0.0))
+        return { 0, 0, juce::jmax (0, width), juce::jmax (0, height) };
+
+    const double heightForWidth = width * designHeight / designWidth;
+    if (std::abs (heightForWidth - height) <= aspectTolerancePx)
+        return { 0, 0, width, height };
+
+    // A size imposed by the host or the window manager: the largest area of the
+    // design aspect inside it, so that nothing is ever distorted; at the top
+    // (the header stays where the window begins), centred across.
+    if (heightForWidth < height)
+        return { 0, 0, width, (int) heightForWidth };
+    const int w = (int) (height * designWidth / designHeight);
+    return { (width - w) / 2, 0, w, height };
+}
+
+juce::Rectangle<int> PluginEditor::viewArea() const
+{
+    return viewAreaFor (getWidth(), getHeight(), pluginProcessor.designHeight);
+}
+
+juce::ColourGradient PluginEditor::marginFill (juce::Rectangle<int> area) const
+{
+    // The panels' face colours in each theme, from under the header to the
+    // bottom edge, so that the margin reads as more of the panel.
+    const bool dark = pluginProcessor.activeTheme == 0;
+    const juce::Colour top (dark ? 0xff2b2e33 : 0xffe9e6df), bottom (dark ? 0xff1d1f23 : 0xffd3cfc6);
+    const float headerBottom = (float) area.getY() + (float) area.getHeight() * headerDesignHeight / (float) pluginProcessor.designHeight;
+    return { top, 0.0f, headerBottom, bottom, 0.0f, (float) area.getBottom(), false };
+}
+
 void PluginEditor::resized()
 {
-    mainView.setBounds (0, 0, getWidth(), getHeight());
+    const auto area = viewArea();
+    mainView.setBounds (area);
 
     if (mainView.isCompact())
         placeOverlayWindow (versionWindow, aboutCompactY, aboutCompactWidth, aboutCompactHeight);
     else
         placeOverlayWindow (versionWindow, aboutFullY, aboutFullWidth, aboutFullHeight);
 
-    const double w = getWidth(), h = getHeight(), dh = pluginProcessor.designHeight;
-    settingsButton.setBounds ((int) (w * settingsX / designWidth), (int) (h * settingsY / dh),
+    const double w = area.getWidth(), h = area.getHeight(), dh = pluginProcessor.designHeight;
+    settingsButton.setBounds (area.getX() + (int) (w * settingsX / designWidth), area.getY() + (int) (h * settingsY / dh),
                               (int) (w * settingsWidth / designWidth), (int) (h * settingsHeight / dh));
     settingsButtonLAF.setSizes ((float) settingsButton.getWidth(), (float) settingsButton.getHeight(),
                                 (float) settingsButton.getWidth(), (float) settingsButton.getHeight(), 0, 0);
@@ -156,9 +199,10 @@ void PluginEditor::resized()
 
 void PluginEditor::placeOverlayWindow (juce::Component& c, float y2, float w2, float h2)
 {
-    const double w = getWidth(), h = getHeight(), dh = pluginProcessor.designHeight;
-    c.setBounds ((int) (w * aboutX / designWidth), (int) (y2 * 0.5 * h / dh), (int) (w2 * 0.5 * w / designWidth),
-                 (int) (h2 * 0.5 * h / dh));
+    const auto area = viewArea();
+    const double w = area.getWidth(), h = area.getHeight(), dh = pluginProcessor.designHeight;
+    c.setBounds (area.getX() + (int) (w * aboutX / designWidth), area.getY() + (int) (y2 * 0.5 * h / dh),
+                 (int) (w2 * 0.5 * w / designWidth), (int) (h2 * 0.5 * h / dh));
 }
 
 void PluginEditor::setupSettingsButton()
@@ -186,9 +230,27 @@ void PluginEditor::paint (juce::Graphics& g)
 {
     const auto& background = mainView.backgroundImage;
     const bool hasBackground = background.isValid() && background.getWidth() > 0;
-    const juce::Rectangle<float> target (0.0f, 0.0f, (float) getWidth(),
-                                         hasBackground ? (float) (getWidth() * background.getHeight() / background.getWidth())
+    const auto area = viewArea();
+    const juce::Rectangle<float> target ((float) area.getX(), (float) area.getY(), (float) area.getWidth(),
+                                         hasBackground ? (float) (area.getWidth() * background.getHeight() / background.getWidth())
                                                        : 0.0f);
+
+    // Around a view that a host-imposed size could not fill.
+    if (area != getLocalBounds())
+    {
+        g.setGradientFill (marginFill (area));
+        juce::RectangleList<int> margin (getLocalBounds());
+        margin.subtract (area);
+        g.fillRectList (margin);
+
+        // The header bar (graphite in both themes) runs on across side margins.
+        const int headerBottom = area.getY() + (int) std::lround (area.getHeight() * headerDesignHeight / pluginProcessor.designHeight);
+        juce::RectangleList<int> headerMargin (margin);
+        headerMargin.clipTo (juce::Rectangle<int> (0, area.getY(), getWidth(), headerBottom - area.getY()));
+        g.setGradientFill ({ juce::Colour (0xff222428), 0.0f, (float) area.getY(), juce::Colour (0xff16171a), 0.0f,
+                             (float) headerBottom, false });
+        g.fillRectList (headerMargin);
+    }
 
     if (versionWindowRequested == 0)
     {
@@ -197,8 +259,10 @@ void PluginEditor::paint (juce::Graphics& g)
     }
     else
     {
+        // The snapshot holds the whole window, margin and all.
         if (hasBackground && snapshot.isValid())
-            g.drawImage (snapshot, target, juce::RectanglePlacement::stretchToFit);
+            g.drawImage (snapshot, area == getLocalBounds() ? target : getLocalBounds().toFloat(),
+                         juce::RectanglePlacement::stretchToFit);
         g.setColour (overlayColour.withAlpha (overlayOpacity));
         g.fillAll();
     }
@@ -328,9 +392,19 @@ void PluginEditor::startCompactSwitch()
 
 void PluginEditor::applyCompactSwitch()
 {
+    // Everything of the new view changes here, while the fade hides the window:
+    // pictures, visibility and knob styles (applyTheme, which also sets the
+    // design height), then the window size and with it the layout.
+    mainView.applyTheme();
     pluginProcessor.designHeight = mainView.isCompact() ? Y52GUI::compactDesignHeight : Y52GUI::fullDesignHeight;
     StoredSettings::writeWhole (pluginProcessor, ids::width, getWidth());
     pluginProcessor.writeExtraToDefaultPreset (getWidth(), ids::width, product::extraType);
+
+    const auto viewBoundsBefore = mainView.getBounds();
     initialiseSize();
+    // A host that keeps the window's size leaves the view's bounds as they were;
+    // the view still takes the new arrangement.
+    if (mainView.getBounds() == viewBoundsBefore)
+        mainView.resized();
     pluginProcessor.viewUpdatePending = true;
 }

@@ -67,6 +67,13 @@ public:
     static juce::Point<int> sizeForStoredWidth (double storedWidth, double designHeight, double previousDesignHeight,
                                                 const SizeLimits&);
 
+    /** Where the main view goes in a window of this size: the whole window at
+        the design aspect (within the truncation of the editor's own sizes),
+        otherwise the largest area of the design aspect inside it, at the top and
+        centred across; the editor paints the margin in the panel's colours. */
+    static juce::Rectangle<int> viewAreaFor (int width, int height, double designHeight);
+    juce::Rectangle<int> viewArea() const;
+
     void applySavedSize();
     void initialiseSize();
     void applyCompactSwitch();
@@ -118,6 +125,7 @@ private:
         theme and view are applied again when the toggle changed or when asked. */
     void followStoredViewSettings (bool reapplyTheme);
     juce::Rectangle<int> workAreaOfDisplays() const;
+    juce::ColourGradient marginFill (juce::Rectangle<int> viewArea) const;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PluginEditor)
 };

@@ -59,8 +59,10 @@ constexpr int twoStepCount = 2;
 bool isPrecisionStyle (int style) { return style == 14 || style == 15 || style == 34; }
 bool flashes (int style) { return style == 16 || style == 17 || style == 24; }
 
-// Value label: white on black at 60 %, or on nothing for the precision sliders.
-constexpr juce::uint8 labelBackgroundAlpha = 153;
+// Value label: white on opaque black, or on nothing for the precision sliders.
+// The label sits at the slider's foot, where the panels print the caption; an
+// opaque box hides the caption while the value shows instead of mixing the two.
+constexpr juce::uint8 labelBackgroundAlpha = 255;
 constexpr float fadeInStep = 0.2f, fadeOutStep = 0.1f;
 constexpr float editableFromAlpha = 0.01f;
 constexpr float precisionTextOpacity = 0.8f;
@@ -243,6 +245,11 @@ juce::Label* SliderLAF::createSliderTextBox (juce::Slider& slider)
                       isPrecisionStyle (style) ? juce::Colours::transparentBlack : juce::Colours::black.withAlpha (labelBackgroundAlpha));
     label->setColour (juce::Label::backgroundWhenEditingColourId, juce::Colours::black);
     label->setColour (juce::Label::outlineColourId, juce::Colours::transparentBlack);
+    // The slider makes a new label whenever its style changes (the compact view
+    // restyles the Sc/HPF knob); it starts faded out like the first one, and
+    // only the hover fade shows it.
+    if (! valueEditable)
+        label->setAlpha (0.0f);
     return label;
 }
 

@@ -67,6 +67,12 @@ public:
 
     bool isCompact() const { return compactToggle.getToggleState(); }
 
+    /** Set by an owner that runs the compact switch behind its fade: a click on
+        the compact toggle then leaves the new view's pictures, visibility and
+        knob styles to the owner, which applies them (applyTheme) while the fade
+        covers the window, so that no mixed frame of the two views is ever shown. */
+    bool compactSwitchRunByOwner = false;
+
     /** Puts a stepped slider on a step (asynchronous notification) and
         refreshes its knob's value text. */
     void syncStepSlider (ZSlider& stepSlider, ZSlider& knob, int stepIndex);
@@ -223,6 +229,7 @@ private:
     bool isStereoInput() const;
 
     juce::ModifierKeys tickModifiers;   // the keys held at the latest refresh tick
+    bool laidOutForStereo = true;       // the input the top row was last laid out for
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (Y52GUI)
 };

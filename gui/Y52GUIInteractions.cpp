@@ -11,6 +11,8 @@
 #include "processor/PluginProcessor.h"
 #include "processor/StepTables.h"
 
+#include <cmath>
+
 namespace
 {
 constexpr float shownAlpha = 1.0f, hiddenAlpha = 0.0f, dimmedAlpha = 0.5f;
@@ -19,6 +21,22 @@ template <std::size_t N>
 double stepValue (const std::array<float, N>& table, double stepSliderValue)
 {
     return (double) table[steps::clampIndex<N> ((long) stepSliderValue)];
+}
+
+/** Keeps a visible stepped twin on the step nearest to its knob after the knob
+    changed from anywhere (a drag, the host, a restored state, A/B, a preset), so
+    the next drag of the twin starts from what the knob shows. The knob keeps the
+    value it was given: the twin moves silently, without setting the knob back.
+    A twin whose step already shows the knob's value stays put; without this a
+    step such as 2.5, truncated to 2 for the lookup, would jump to its neighbour. */
+template <std::size_t N>
+void followKnob (juce::Slider& stepSlider, const juce::Slider& knob, const std::array<float, N>& table)
+{
+    // Half the finest interval of the stepped parameters (0.1 ms): the knob's own rounding.
+    constexpr double sameValue = 0.05;
+    if (std::abs (stepValue (table, stepSlider.getValue()) - knob.getValue()) < sameValue)
+        return;
+    stepSlider.setValue (nearestStepIndex (table, knob.getValue()), juce::dontSendNotification);
 }
 } // namespace
 
@@ -40,11 +58,14 @@ void Y52GUI::buttonClicked (juce::Button* b)
         processor.pendingModified = true;
     }
     else if (b == &compactToggle)
-        applyTheme();
+    {
+        if (! compactSwitchRunByOwner)
+            applyTheme();
+    }
     else if (b == &themeToggle)
     {
         StoredSettings::writeWhole (processor, ids::theme, themeToggle.getToggleState() ? 2 : 1);
-        buttonClicked (&compactToggle);
+        applyTheme();
         processor.viewUpdatePending = true;
         repaint();
     }
@@ -101,6 +122,12 @@ void Y52GUI::sliderValueChanged (juce::Slider* s)
         linkSlider.setValue (stepValue (steps::linkStepLabels, s->getValue()), juce::sendNotificationAsync);
         linkSliderLAF.flashOnChange = true;
     }
+    else if (s == &attackSlider && stepControlToggle.getToggleState())
+        followKnob (attackStepSlider, attackSlider, steps::attackStepLabels);
+    else if (s == &releaseSlider && stepControlToggle.getToggleState())
+        followKnob (releaseStepSlider, releaseSlider, steps::releaseStepLabels);
+    else if (s == &linkSlider && linkStepControlToggle.getToggleState())
+        followKnob (linkStepSlider, linkSlider, steps::linkStepLabels);
     else if (s == &outputModeSlider)
     {
         const double mode = outputModeSlider.getValue();
@@ -125,6 +152,8 @@ void Y52GUI::timerCallback (int timerId)
             oversamplingTypeSlider.setAlpha (hiddenAlpha);
 
         const bool stereo = isStereoInput();
+        if (stereo != laidOutForStereo)
+            resized();
         const bool showLink = stereo && linkSlider.getAlpha() < 0.5f;
         const bool hideLink = ! stereo && linkSlider.getAlpha() > 0.5f;
         if (showLink || hideLink)

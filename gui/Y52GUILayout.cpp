@@ -125,10 +125,15 @@ void Y52GUI::resized()
     placeButton (70, 5, 58, 38, phaseFlipToggle, phaseFlipToggleLAF);
     placeButton (132, 5, 58, 38, sideChainToggle, sideChainToggleLAF);
     placeSlider (194, 5, 58, 38, hammerSlider, hammerSliderLAF);
+    // With a mono input the Hiss switch is hidden; the switches after it close
+    // up, so that the row shows no hole (the fast timer lays out again when the
+    // input changes).
+    laidOutForStereo = isStereoInput();
+    const float hissGap = laidOutForStereo ? 0.0f : 325.0f - 256.0f;
     placeButton (256, 5, 65, 38, hissToggle, hissToggleLAF);
-    placeButton (325, 5, 65, 38, subToggle, subToggleLAF);
-    placeButton (394, 5, 60, 38, oversamplingToggle, oversamplingToggleLAF);
-    placeSlider (458, 5, 77, 38, oversamplingTypeSlider, oversamplingTypeSliderLAF);
+    placeButton (325 - hissGap, 5, 65, 38, subToggle, subToggleLAF);
+    placeButton (394 - hissGap, 5, 60, 38, oversamplingToggle, oversamplingToggleLAF);
+    placeSlider (458 - hissGap, 5, 77, 38, oversamplingTypeSlider, oversamplingTypeSliderLAF);
     placeButton (1205, 5, 96, 38, compareToggle, compareToggleLAF);
     placeButton (1305, 5, 64, 38, copyToggle, copyToggleLAF);
     placeButton (1866, 55, 50, 50, themeToggle, themeToggleLAF);
@@ -186,8 +191,11 @@ void Y52GUI::resized()
             48, 44);
     button ({ 643, 680, 111, 66 }, { 643, 680, 111, 66 }, soulToggle, soulToggleLAF);
     button ({ 643, 733, 111, 66 }, { 643, 733, 111, 66 }, lookAheadToggle, lookAheadToggleLAF);
-    const auto logoY = (float) (2.0 * processor.designHeight - 32.0);
-    button ({ 1854, logoY, 65, 32 }, { 1854, logoY, 65, 32 }, storeSizeToggle, storeSizeToggleLAF);
+    // The logo stays clear of the 18-pixel resize corner that the host wrapper
+    // adds at the window's corner (36 half units at the smallest size; the logo
+    // grows with the window, the corner does not): left of it in the full view,
+    // above it in the compact view, where the knee's captions sit to its left.
+    button ({ 1814, 790, 65, 32 }, { 1854, 494, 65, 32 }, storeSizeToggle, storeSizeToggleLAF);
     component ({ 1362, 110, 482, 405 }, { 722, 120, 482, 405 }, ioMeter);
     slider ({ 1386, 5, 75, 38 }, { 1386, 5, 75, 38 }, outputModeSlider, outputModeSliderLAF);
     slider ({ 1466, 7, 120, 38 }, { 1466, 7, 120, 38 }, outputThresholdSlider, outputThresholdSliderLAF);
@@ -208,7 +216,9 @@ void Y52GUI::paint (juce::Graphics& g)
 
     ledAreas.clearQuick();
     ledAreas.add (toPixels ({ 1618, 526, 87, 87 }));
-    ledAreas.add (isCompact() ? toPixels ({ 608, 315, 87, 87 }) : toPixels ({ 984, 545, 87, 87 }));
+    // In the compact view the output-mode LED sits under the ratio knob: between
+    // the gain knobs its light would reach their captions.
+    ledAreas.add (isCompact() ? toPixels ({ 1600, 462, 87, 87 }) : toPixels ({ 984, 545, 87, 87 }));
 
     const juce::NormalisableRange<float> brightness (0.0f, limiterLedFullDb, 0.0001f, limiterLedSkew);
     const float opacity = brightness.convertTo0to1 (juce::jlimit (0.0f, limiterLedFullDb, r));

@@ -258,10 +258,11 @@ void PluginProcessor::processSubBlock (juce::AudioBuffer<double>& buffer) noexce
     auto dry = viewOf (dryBuffer, channels, n);
     copyChannels (dry, buffer, 0, channels);
 
-    // The key: while SC SW is on, the side chain's first channel in every channel
-    // (or, from a side chain wider than the input, its first channels); else the input.
+    // The key: while SC SW is on, a side chain at least as wide as the input gives
+    // one key channel per input channel from its first channels, and a narrower
+    // (mono) one its first channel in every channel; else the input.
     const int sideChainChannels = getBusCount (true) > 1 ? getChannelCountOfBus (true, 1) : 0;
-    const int keySourceChannels = sideChainChannels > channels ? channels : 1;
+    const int keySourceChannels = sideChainChannels >= channels ? channels : 1;
     auto key = viewOf (keyBuffer, channels, n);
     if (sideChainChannels > 0 && isOn (mirror (Mirror::scSwitch))
         && mainBusChannels + keySourceChannels <= buffer.getNumChannels())

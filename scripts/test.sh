@@ -18,7 +18,12 @@ fi
 
 # Parameter changes from several threads while blocks run, and host-thread state
 # calls beside the editor's: under ThreadSanitizer, any data race fails the run.
+# -O1 with line tables is what ThreadSanitizer needs for exact reports with
+# file and line, and compiles in about half the time of -O2 -g; the pictures
+# come from the Release build above.
 cmake -S "$root" -B "$tsan_dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+      -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g1 -DNDEBUG" \
+      -DY52_PREDRAWN_ARTWORK="$build_dir/resources/artwork" \
       -DY52_SANITIZE_THREAD=ON -DY52_BUILD_BENCH=OFF
 cmake --build "$tsan_dir" --target y52tests --parallel "$(nproc)"
 TSAN_OPTIONS="halt_on_error=1 exitcode=66" "$tsan_dir/tests/y52tests" \

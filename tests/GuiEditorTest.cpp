@@ -256,6 +256,131 @@ TEST (GuiEditor, TheCompactSwitchResizesBehindTheFadeAndStoresTheView)
     EXPECT_EQ ((int) stored (*f.processor, ids::easy), 1);
 }
 
+TEST (GuiEditor, DuringTheCompactSwitchTheWindowShowsOnlyTheOldViewTheFadeOrTheNewView)
+{
+    EditorFixture f;
+    auto& v = f.editor->mainView;
+    // What tells the two views apart: the panel picture, the window height, a
+    // knob style, the full-view-only controls.
+    struct Look
+    {
+        int panelHeight, windowHeight, mixStyle;
+        bool linkShown;
+        bool operator== (const Look& o) const
+        {
+            return panelHeight == o.panelHeight && windowHeight == o.windowHeight && mixStyle == o.mixStyle
+                   && linkShown == o.linkShown;
+        }
+    };
+    const auto look = [&] { return Look { v.backgroundImage.getHeight(), f.editor->getHeight(), v.mixSliderLAF.getStyle(),
+                                          v.linkSlider.isVisible() }; };
+    const Look full { 822, 411, 26, true }, compact { 562, 281, 39, false };
+    ASSERT_TRUE (look() == full);
+
+    // The left part of the panel, away from the compact toggle (which changes its
+    // own picture on the click) and the LEDs (which follow the audio).
+    const juce::Rectangle<int> panelArea (0, 60, 250, 340);
+    const auto before = v.createComponentSnapshot (panelArea, true, 1.0f);
+
+    f.window.click (f.centreOf (v.compactToggle));
+    const auto justAfter = v.createComponentSnapshot (panelArea, true, 1.0f);
+    int differing = 0;
+    for (int y = 0; y < before.getHeight(); ++y)
+        for (int x = 0; x < before.getWidth(); ++x)
+            differing += before.getPixelAt (x, y) != justAfter.getPixelAt (x, y) ? 1 : 0;
+    EXPECT_EQ (differing, 0) << "the new view showed before the fade covered the old one";
+
+
+    bool covered = false, ended = false;
+    const auto end = juce::Time::getMillisecondCounter() + 5000;
+    while (! ended && juce::Time::getMillisecondCounter() < end)
+    {
+        const float cover = v.transition.getCover();
+        covered = covered || cover >= 1.0f;
+        if (cover < 1.0f)
+        {
+            // Not hidden: exactly one whole view, the old one until the fade has covered it.
+            EXPECT_TRUE (look() == (covered ? compact : full)) << "cover " << cover;
+            if (auto* label = v.scHpfFreqSliderLAF.getValueLabel())
+                EXPECT_EQ (label->getAlpha(), 0.0f) << "cover " << cover;
+        }
+        ended = covered && cover == 0.0f;
+        GuiTestWindow::pump (2);
+    }
+    EXPECT_TRUE (ended);
+    EXPECT_TRUE (look() == compact);
+}
+
+TEST (GuiEditor, AnImposedSizeOfAnotherAspectShowsTheWholeViewUndistortedInsideIt)
+{
+    EditorFixture f;
+    auto& v = f.editor->mainView;
+
+    // Each control's bounds as fractions of the view at the design size.
+    const auto fractionsOf = [&v] (juce::Component& c)
+    {
+        const auto b = c.getBounds().toFloat();
+        const float w = (float) v.getWidth(), h = (float) v.getHeight();
+        return juce::Rectangle<float> (b.getX() / w, b.getY() / h, b.getWidth() / w, b.getHeight() / h);
+    };
+    std::vector<std::pair<juce::Component*, juce::Rectangle<float>>> designFractions;
+    for (auto* c : v.getChildren())
+        if (c->isVisible() && c->getWidth() > 0)
+            designFractions.push_back ({ c, fractionsOf (*c) });
+
+    struct Case { int w, h; juce::Rectangle<int> view; };
+    const Case cases[] {
+        { 1500, 700, { 0, 0, 1500, 640 } },    // a window manager's edge drag: taller than the aspect
+        { 1000, 900, { 0, 0, 1000, 427 } },
+        { 1500, 500, { 165, 0, 1170, 500 } },  // wider than the aspect
+        { 1100, 471, { 0, 0, 1100, 471 } },    // the design aspect within rounding: the whole window
+    };
+    for (const auto& c : cases)
+    {
+        f.editor->setSize (c.w, c.h); // as a host sets it, past the constrainer
+        EXPECT_EQ (v.getBounds(), c.view) << c.w << " x " << c.h;
+        const float tolerance = 2.0f / (float) v.getHeight();
+        for (const auto& [control, design] : designFractions)
+        {
+            const auto now = fractionsOf (*control);
+            EXPECT_NEAR (now.getX(), design.getX(), tolerance) << control->getName() << " at " << c.w << " x " << c.h;
+            EXPECT_NEAR (now.getY(), design.getY(), tolerance) << control->getName() << " at " << c.w << " x " << c.h;
+            EXPECT_NEAR (now.getWidth(), design.getWidth(), tolerance) << control->getName();
+            EXPECT_NEAR (now.getHeight(), design.getHeight(), tolerance) << control->getName();
+        }
+        // The settings button stays on the view's top bar.
+        EXPECT_TRUE (v.getBounds().contains (f.editor->settingsButton.getBounds())) << c.w << " x " << c.h;
+
+        // The margin is panel colour, never black, and the view's picture reaches its edges.
+        const auto shot = f.editor->createComponentSnapshot (f.editor->getLocalBounds(), true, 1.0f);
+        const juce::Point<int> probes[] { { 2, c.h - 3 }, { c.w - 3, c.h - 3 }, { c.w / 2, c.h - 3 }, { c.w - 3, 2 } };
+        for (const auto& p : probes)
+            EXPECT_GT (shot.getPixelAt (p.x, p.y).getBrightness(), 0.05f) << p.toString() << " at " << c.w << " x " << c.h;
+    }
+}
+
+TEST (GuiEditor, TheResizeCornerLeavesTheLogoButtonFree)
+{
+    EditorFixture f;
+    auto& v = f.editor->mainView;
+    juce::Component* corner = nullptr;
+    for (auto* c : f.editor->getChildren())
+        if (dynamic_cast<juce::ResizableCornerComponent*> (c) != nullptr)
+            corner = c;
+    ASSERT_NE (corner, nullptr);
+
+    for (const int width : { 962, 1152 })
+    {
+        f.editor->setSize (width, (int) (width * 411.0 / 962.0));
+        const auto logo = f.editor->getLocalArea (&v, v.storeSizeToggle.getBounds());
+        EXPECT_FALSE (logo.intersects (corner->getBounds())) << width;
+    }
+    // A press on the logo stores the size instead of starting a resize.
+    f.window.click (f.centreOf (v.storeSizeToggle));
+    EXPECT_EQ ((int) stored (*f.processor, ids::width), 1152);
+    EXPECT_EQ (f.editor->getWidth(), 1152);
+}
+
 TEST (GuiEditor, TheSettingsMenuListsItsItemsAndTicksTheStoredGlobalTheme)
 {
     EditorFixture f;

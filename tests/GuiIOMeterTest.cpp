@@ -225,12 +225,12 @@ TEST (GuiIOMeter, AClickOnTheSelectorSwitchesTheFace)
     GuiTestWindow::pump (20);
 
     const auto centre = (meter.modeSelector.getBounds().getCentre() + meter.getPosition()).toFloat();
+    // The face follows the click through an asynchronous notification: wait for
+    // it rather than for a fixed time, which a loaded machine may overrun.
     window.click (centre);
-    GuiTestWindow::pump (50);
-    EXPECT_EQ (meter.getMode(), IOMeter::gainReductionFace);
+    EXPECT_TRUE (GuiTestWindow::pumpUntil ([&] { return meter.getMode() == IOMeter::gainReductionFace; }));
     window.click (centre);
-    GuiTestWindow::pump (50);
-    EXPECT_EQ (meter.getMode(), IOMeter::vuFace);
+    EXPECT_TRUE (GuiTestWindow::pumpUntil ([&] { return meter.getMode() == IOMeter::vuFace; }));
     EXPECT_DOUBLE_EQ ((double) processor.getExtraValue (ids::ioMeterMode, product::extraType), 1.0);
 }
 
@@ -286,4 +286,71 @@ TEST (GuiIOMeter, AMonoInputCentresTheSingleGainReductionReadoutAndShowsTheMonoS
             EXPECT_LE (gr2Columns.getEnd(), secondBox.getRight());
         }
     }
+}
+
+TEST (GuiIOMeter, EveryReadoutsLargestTextFitsItsBoxAndTheWindowTheFaceDrawsForIt)
+{
+    using R = IOMeter::Readout;
+    struct Case { int face; bool mono; R readout; const char* text; };
+    const Case cases[] {
+        { IOMeter::vuFace, false, R::inputLevel, "-60.0" },  { IOMeter::vuFace, false, R::outputLevel, "-18.9" },
+        { IOMeter::vuFace, false, R::leftPeak, "-18.90" },   { IOMeter::vuFace, false, R::rightPeak, "-60.00" },
+        { IOMeter::gainReductionFace, false, R::leftPeak, "26.00" },
+        { IOMeter::gainReductionFace, false, R::rightPeak, "26.00" },
+        { IOMeter::gainReductionFace, true, R::centrePeak, "26.00" },
+        { IOMeter::gainReductionFace, true, R::inputLevel, "-18.9" },
+    };
+    for (const auto& c : cases)
+    {
+        MeterFixture f;
+        if (c.mono)
+            f.setMono();
+        f.meter->theme = 1; // bright: a light face around dark read-out windows
+        f.meter->modeSelector.setValue (c.face, juce::sendNotificationSync);
+        f.meter->applyMode();
+
+        const auto box = f.meter->readoutBox (c.readout);
+        const auto font = f.meter->readoutFont (box);
+        EXPECT_LE (font.getHeight(), (float) box.getHeight()) << c.text;
+        EXPECT_LE (font.getStringWidthFloat (c.text), (float) box.getWidth()) << c.text;
+
+        // The text's ink as the meter lays it out, one pixel around it, must lie
+        // on a window's dark glass: in the scale picture where it is drawn, else the face.
+        juce::GlyphArrangement glyphs;
+        glyphs.addFittedText (font, c.text, (float) box.getX(), (float) box.getY(), (float) box.getWidth(),
+                              (float) box.getHeight(), juce::Justification::centred, 1);
+        juce::Path outline;
+        glyphs.createPath (outline);
+        const auto ink = outline.getBounds().expanded (1.0f);
+        const auto& face = f.meter->getBackground();
+        const auto& scale = f.meter->getScaleFrames()[c.face];
+        const float mw = (float) f.meter->getWidth(), mh = (float) f.meter->getHeight();
+        const juce::Rectangle<float> scaleBox (mw * 180.0f / 962.0f, mh * 287.0f / 411.0f, mw * 600.0f / 962.0f,
+                                               mh * 46.0f / 411.0f);
+        const auto shownAt = [&] (juce::Point<float> p)
+        {
+            if (scaleBox.contains (p))
+            {
+                const auto s = scale.getPixelAt ((int) ((p.x - scaleBox.getX()) / scaleBox.getWidth() * (float) scale.getWidth()),
+                                                 (int) ((p.y - scaleBox.getY()) / scaleBox.getHeight() * (float) scale.getHeight()));
+                if (s.getAlpha() == 255)
+                    return s;
+            }
+            return face.getPixelAt ((int) (p.x / mw * (float) face.getWidth()), (int) (p.y / mh * (float) face.getHeight()));
+        };
+        for (const auto corner : { ink.getTopLeft(), ink.getTopRight(), ink.getBottomLeft(), ink.getBottomRight() })
+            EXPECT_LT (shownAt (corner).getBrightness(), 0.3f) << c.text << " at " << corner.toString();
+    }
+}
+
+TEST (GuiIOMeter, TheGainReductionFaceTakesTheMonoScaleAsSoonAsTheInputIsMono)
+{
+    MeterFixture f;
+    f.meter->modeSelector.setValue (IOMeter::gainReductionFace, juce::sendNotificationSync);
+    ASSERT_TRUE (f.meter->scaleIsStereo());
+    f.setMono();
+    f.ticks (1);
+    EXPECT_FALSE (f.meter->scaleIsStereo());
+    const auto mono = Artwork::cutFrames (Artwork::load (Artwork::Picture::vuScaleMono, f.meter->theme), 2);
+    EXPECT_TRUE (f.meter->getScaleFrames()[1].getPixelAt (150, 20) == mono[1].getPixelAt (150, 20));
 }

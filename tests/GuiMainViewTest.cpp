@@ -221,6 +221,61 @@ TEST (GuiMainView, SteppedSlidersStartOnTheNearestStepAndSetTheKnobToTheirDispla
     EXPECT_FLOAT_EQ (f.parameter (ids::attack), steps::attackStepLabels[2]); // switch off: no effect
 }
 
+TEST (GuiMainView, ASteppedTwinFollowsItsKnobWhenTheHostMovesItSoTheNextDragStartsThere)
+{
+    struct Case
+    {
+        const char* id;
+        float hostValue;
+        int expectedStep;          // the step nearest to the host's value
+        juce::Point<float> drag;   // pixels; down or left lowers the value
+        ZSlider Y52GUI::*stepSlider;
+        const float* labels;
+    };
+    const Case cases[] {
+        { ids::attack, 135.0f, 15, { 0.0f, 8.0f }, &Y52GUI::attackStepSlider, steps::attackStepLabels.data() },
+        { ids::attack, 30.0f, 11, { 0.0f, 8.0f }, &Y52GUI::attackStepSlider, steps::attackStepLabels.data() },
+        { ids::release, 2430.0f, 21, { 0.0f, 8.0f }, &Y52GUI::releaseStepSlider, steps::releaseStepLabels.data() },
+        { ids::link, 100.0f, 5, { -30.0f, 0.0f }, &Y52GUI::linkStepSlider, steps::linkStepLabels.data() },
+    };
+    for (const auto& c : cases)
+    {
+        ViewFixture f;
+        auto& twin = (*f.view).*(c.stepSlider);
+        ASSERT_TRUE (twin.isVisible()) << c.id; // both step switches are on by default
+
+        f.setParameter (c.id, c.hostValue);
+        GuiTestWindow::pump (20);
+        EXPECT_DOUBLE_EQ (twin.getValue(), (double) c.expectedStep) << c.id << " " << c.hostValue;
+        // The host's value stands: following it does not pull the knob onto the step.
+        EXPECT_FLOAT_EQ (f.parameter (c.id), c.hostValue) << c.id;
+
+        const auto start = f.centreOf (twin);
+        f.window.press (start);
+        f.window.drag (start + c.drag * 0.5f);
+        f.window.drag (start + c.drag);
+        f.window.release (start + c.drag);
+        GuiTestWindow::pump (20);
+        const int stepAfter = (int) twin.getValue();
+        EXPECT_GE (stepAfter, c.expectedStep - 2) << c.id << " " << c.hostValue;
+        EXPECT_LE (stepAfter, c.expectedStep) << c.id << " " << c.hostValue;
+        EXPECT_FLOAT_EQ (f.parameter (c.id), c.labels[stepAfter]) << c.id << " " << c.hostValue;
+    }
+
+    // A restored state moves the twins too.
+    ViewFixture f;
+    f.setParameter (ids::attack, 1.5f);
+    GuiTestWindow::pump (20);
+    juce::MemoryBlock state;
+    f.processor.getStateInformation (state);
+    f.setParameter (ids::attack, 135.0f);
+    GuiTestWindow::pump (20);
+    EXPECT_DOUBLE_EQ (f.view->attackStepSlider.getValue(), 15.0);
+    f.processor.setStateInformation (state.getData(), (int) state.getSize());
+    GuiTestWindow::pump (20);
+    EXPECT_DOUBLE_EQ (f.view->attackStepSlider.getValue(), 0.0);
+}
+
 TEST (GuiMainView, CompareSwitchesBetweenTwoStatesAndCopyFillsTheOtherSide)
 {
     ViewFixture f;
@@ -331,7 +386,7 @@ TEST (GuiMainView, AtTheDesignSizeEveryControlTakesHalfItsGridNumbers)
     const Case cases[] {
         { v.bypassToggle, { 3, 2, 30, 19 } },     { v.thresholdSlider, { 89, 95, 112, 130 } },
         { v.ioMeter, { 681, 55, 241, 202 } },     { v.stepControlToggle, { 128, 224, 31, 28 } },
-        { v.storeSizeToggle, { 927, 395, 32, 16 } }, { v.extra, { 2, 26, 957, 265 } },
+        { v.storeSizeToggle, { 907, 395, 32, 16 } }, { v.extra, { 2, 26, 957, 265 } },
         { v.compressorGainReductionMeter, { 81, 88, 128, 105 } }, { v.linkSlider, { 260, 59, 152, 72 } },
     };
     for (const auto& c : cases)
@@ -382,9 +437,13 @@ TEST (GuiMainView, AMonoInputShowsTheOverlayInTheFullViewAndHidesTheLinkGroup)
     f.view->applyTheme();
     const auto compactStereo = f.paint();
     f.view->compactToggle.setToggleState (false, juce::dontSendNotification);
+    const int hissX = f.view->hissToggle.getX(), osTypeX = f.view->oversamplingTypeSlider.getX();
     f.setMono();
     f.view->applyTheme();
     f.tick (Y52GUI::fastTimer);
+    // The switches after the (then hidden) Hiss switch close up: no hole in the row.
+    EXPECT_EQ (f.view->subToggle.getX(), hissX);
+    EXPECT_LT (f.view->oversamplingTypeSlider.getX(), osTypeX);
     EXPECT_FALSE (f.view->linkSlider.isVisible());
     EXPECT_EQ (f.view->linkSlider.getAlpha(), 0.0f);
     EXPECT_EQ (f.view->linkStepControlToggle.getAlpha(), 0.0f);

@@ -1,4 +1,5 @@
 #include "DspTestSignals.h"
+#include "processor/StepTables.h"
 #include "processor/SubBlockSize.h"
 #include "ProcessorRig.h"
 
@@ -88,34 +89,144 @@ TEST (ProcessorBlocks, HammerAndOverlongBlocksRunAsShorterHostBlocks)
     EXPECT_TRUE (sameSamples (renderWith (0.0f, 512, { 1300 }), renderWith (0.0f, 512, { 512, 512, 276 })));
 }
 
-// While SC SW is on, the side chain's first channel keys both channels (a mono
-// side chain is widened, and of a stereo one only the first channel counts);
-// with SC SW off the key is the main input.
-TEST (ProcessorBlocks, SideChainKeysBothChannelsOnlyWhileItsSwitchIsOn)
+namespace
 {
-    const auto mono = juce::AudioChannelSet::mono(), stereo = juce::AudioChannelSet::stereo();
-    const auto quiet = rig::noise (2, 8 * 512, 0.01, 5);
-    auto loudLeftOnly = rig::noise (2, 8 * 512, 0.9, 6);
-    loudLeftOnly.clear (1, 0, loudLeftOnly.getNumSamples());
-
-    struct Case { juce::AudioChannelSet sideChain; bool on; bool compressed; };
-    for (const auto& c : { Case { mono, true, true }, Case { stereo, true, true }, Case { stereo, false, false } })
+/** The processor with side chains it refuses from hosts (none, four channels), so
+    that the key step can be driven with them. */
+class AnySideChainProcessor : public PluginProcessor
+{
+public:
+    bool isBusesLayoutSupported (const BusesLayout& layouts) const override
     {
-        SCOPED_TRACE (c.sideChain.getDescription() + (c.on ? " side chain on" : " side chain off"));
-        ProcessorRig r (rate, 512, stereo, c.sideChain);
+        const auto main = layouts.getMainInputChannelSet();
+        return (main == juce::AudioChannelSet::mono() || main == juce::AudioChannelSet::stereo())
+               && layouts.getMainOutputChannelSet() == main && layouts.inputBuses.size() == 2
+               && layouts.getChannelSet (true, 1).size() <= 4;
+    }
+};
+} // namespace
+
+// The key per layout: the main input is quiet, the side chain loud in some of its
+// channels; with the link at 0 each output channel is reduced only if its own key
+// channel is loud. A side chain at least as wide as the input keys channel c from
+// its channel c, a mono one keys every channel, none (or SC SW off) leaves the
+// quiet input as the key.
+TEST (ProcessorBlocks, SideChainKeyFollowsTheLayout)
+{
+    const int n = 8 * 512;
+    const auto quiet = rig::noise (2, n, 0.01, 5);
+    const auto loud = rig::noise (1, n, 0.9, 6);
+
+    struct Case { int main, sideChain; unsigned loudChannels; bool switchOn; bool reducedL, reducedR; };
+    const Case cases[] = {
+        { 1, 0, 0u, true, false, false },
+        { 1, 1, 1u, true, true, false },
+        { 1, 2, 1u, true, true, false },
+        { 1, 2, 2u, true, false, false },
+        { 1, 2, 3u, true, true, false },
+        { 1, 4, 1u, true, true, false },
+        { 1, 4, 2u, true, false, false },
+        { 2, 0, 0u, true, false, false },
+        { 2, 1, 1u, true, true, true },
+        { 2, 2, 1u, true, true, false },
+        { 2, 2, 2u, true, false, true },
+        { 2, 2, 3u, true, true, true },
+        { 2, 2, 3u, false, false, false },
+        { 2, 4, 1u, true, true, false },
+        { 2, 4, 2u, true, false, true },
+        { 2, 4, 3u, true, true, true },
+        { 2, 4, 12u, true, false, false },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (juce::String (c.main) + " in, side chain " + juce::String (c.sideChain) + " ch, loud mask "
+                      + juce::String ((int) c.loudChannels) + (c.switchOn ? "" : ", SC SW off"));
+        const auto sideChainSet = c.sideChain == 0 ? juce::AudioChannelSet::disabled()
+                                                   : juce::AudioChannelSet::canonicalChannelSet (c.sideChain);
+        ProcessorRig r (std::make_unique<AnySideChainProcessor>(), rate, 512,
+                        juce::AudioChannelSet::canonicalChannelSet (c.main), sideChainSet);
+        ASSERT_EQ (r.sideChainChannels(), c.sideChain);
         r.set (ids::threshold, -30.0f);
         r.set (ids::link, 0.0f);
-        r.set (ids::scSwitch, c.on ? 1.0f : 0.0f);
-        r.render (rig::Signal { quiet, loudLeftOnly }, { 512 });
+        r.set (ids::scSwitch, c.switchOn ? 1.0f : 0.0f);
 
-        for (const double gr : { r->processor1.getGrLeft(), r->processor1.getGrRight() })
+        juce::AudioBuffer<double> sideChain (juce::jmax (1, c.sideChain), n);
+        for (int ch = 0; ch < sideChain.getNumChannels(); ++ch)
         {
-            if (c.compressed)
-                EXPECT_GT (gr, 10.0);
+            if ((c.loudChannels >> ch) & 1u)
+                sideChain.copyFrom (ch, 0, loud, 0, 0, n);
             else
-                EXPECT_LT (gr, 0.5);
+                sideChain.clear (ch, 0, n);
+        }
+        r.render (rig::Signal { quiet, sideChain }, { 512 });
+
+        const double gr[] { r->processor1.getGrLeft(), r->processor1.getGrRight() };
+        const bool reduced[] { c.reducedL, c.reducedR };
+        for (int ch = 0; ch < c.main; ++ch)
+        {
+            if (reduced[ch])
+                EXPECT_GT (gr[ch], 10.0) << "channel " << ch;
+            else
+                EXPECT_LT (gr[ch], 0.5) << "channel " << ch;
         }
     }
+}
+
+// The drift runs on audio time: a host rendering at full speed and one that
+// waits between blocks (here longer than each block lasts) get the same output,
+// and a ratio step reaches the compressor at the next ratio drift, within 39.06 ms
+// of audio plus one block.
+TEST (ProcessorBlocks, RatioChangeTimingIsTheSameAtAnyRenderSpeed)
+{
+    constexpr int block = 64;
+    const auto in = dsptest::sine (2, (int) rate, 1000.0, rate, 0.5);
+    const auto ratioCurve = [] (ProcessorRig& r)
+    {
+        return r.get (ids::ratioFeel) != 0.0f ? steps::ratioCurveB : steps::ratioCurveA;
+    };
+
+    struct Render { juce::AudioBuffer<double> out; int delaySamples = -1; };
+    const auto renderWith = [&] (bool waitBetweenBlocks)
+    {
+        ProcessorRig r (rate, block);
+        r.makeReproducible();
+        r.set (ids::threshold, -30.0f);
+        r.set (ids::ratio, 0.0f);
+        r.prepare();
+
+        const int changeAt = 100 * block;
+        const int total = changeAt + (int) (0.06 * rate);
+        Render result;
+        result.out.setSize (2, total);
+        for (int start = 0; start < total; start += block)
+        {
+            if (start == changeAt)
+                r.set (ids::ratio, 6.0f);
+            juce::AudioBuffer<double> piece (2, block);
+            for (int c = 0; c < 2; ++c)
+                piece.copyFrom (c, 0, in, c, start, block);
+            const auto out = r.render (rig::Signal { piece, {} }, { block });
+            for (int c = 0; c < 2; ++c)
+                result.out.copyFrom (c, start, out, c, 0, block);
+
+            const double target = (double) ratioCurve (r).back();
+            if (start >= changeAt && result.delaySamples < 0
+                && std::abs (r->processor1.getCompressor().ratio.load() / target - 1.0) < 0.0011)
+                result.delaySamples = start - changeAt;
+
+            if (waitBetweenBlocks && start >= changeAt - 40 * block)
+                juce::Thread::sleep (2);   // 1.33 ms of audio per block
+        }
+        return result;
+    };
+
+    const auto fullSpeed = renderWith (false);
+    const auto waiting = renderWith (true);
+    EXPECT_TRUE (sameSamples (fullSpeed.out, waiting.out));
+    EXPECT_EQ (fullSpeed.delaySamples, waiting.delaySamples);
+    EXPECT_GE (fullSpeed.delaySamples, 0);
+    EXPECT_LE (fullSpeed.delaySamples, (int) std::ceil (39.0 * 1.0015 * rate / 1000.0) + block);
 }
 
 namespace

@@ -15,11 +15,14 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace rig
 {
-inline std::uint32_t frozenClock() { return 0; }
+/** A drift clock that stands still: the first block after prepare applies the
+    drift, and it never moves again. */
+inline std::int64_t frozenClock (std::int64_t) { return 0; }
 
 /** Main and side-chain signals of one render, each channels x samples. */
 struct Signal
@@ -34,7 +37,14 @@ public:
     explicit ProcessorRig (double rate = 48000.0, int maxBlock = 512,
                            const juce::AudioChannelSet& mainSet = juce::AudioChannelSet::stereo(),
                            const juce::AudioChannelSet& sideChainSet = juce::AudioChannelSet::stereo())
-        : processor (std::make_unique<PluginProcessor>()), sampleRate (rate), maximumBlock (maxBlock)
+        : ProcessorRig (std::make_unique<PluginProcessor>(), rate, maxBlock, mainSet, sideChainSet)
+    {
+    }
+
+    /** The same around a given processor (a test's subclass, say). */
+    ProcessorRig (std::unique_ptr<PluginProcessor> processorToDrive, double rate, int maxBlock,
+                  const juce::AudioChannelSet& mainSet, const juce::AudioChannelSet& sideChainSet)
+        : processor (std::move (processorToDrive)), sampleRate (rate), maximumBlock (maxBlock)
     {
         juce::AudioProcessor::BusesLayout layout;
         layout.inputBuses.add (mainSet);
@@ -60,16 +70,22 @@ public:
 
     float get (const char* id) const { return processor->apvts.getRawParameterValue (id)->load(); }
 
-    /** No random drift and no transformer wobble (Sub SW on): two such rigs given the
-        same settings and input give the same output. */
-    void makeDeterministic()
+    /** Seeded drift and no transformer wobble (Sub SW on): two such rigs given the
+        same settings, input and host blocks give the same output. */
+    void makeReproducible()
     {
         for (auto* p : { &processor->processor1, &processor->processor2 })
-        {
-            p->clock = &frozenClock;
             p->seedDrift (1);
-        }
         set (ids::sub, 1.0f);
+    }
+
+    /** Reproducible, and the drift stands still after the first block, so that
+        renders in different host blocks give the same output too. */
+    void makeDeterministic()
+    {
+        makeReproducible();
+        for (auto* p : { &processor->processor1, &processor->processor2 })
+            p->clock = &frozenClock;
     }
 
     int mainChannels() const { return processor->getChannelCountOfBus (true, 0); }

@@ -5,16 +5,20 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <memory>
+#include <vector>
 
 namespace
 {
 constexpr double rate = 48000.0;
 constexpr int blockSize = 512;
 
-// The drift's clock, stepped by hand: drift terms fire only when a test moves it.
-std::uint32_t fakeNow = 1000;
-std::uint32_t fakeClock() { return fakeNow; }
+// The drift's clock (samples at 48 kHz), stepped by hand: after the first block,
+// drift terms fire only when a test moves it.
+std::int64_t fakeNow = 0;
+std::int64_t fakeClock (std::int64_t) { return fakeNow; }
+constexpr std::int64_t samplesPerMs = (std::int64_t) rate / 1000;
 
 using P = SubProcessor::Param;
 using channeltest::constant;
@@ -25,13 +29,14 @@ using channeltest::peakLag;
     seed, the hand-stepped clock, sub on (no transformer wobble) and soul off. */
 struct Channel
 {
-    explicit Channel (const juce::String& name = "processor2", int channels = 2, int block = blockSize)
+    explicit Channel (const juce::String& name = "processor2", int channels = 2, int block = blockSize,
+                      double sampleRate = rate)
     {
-        host.setSampleRate (rate);
+        host.setSampleRate (sampleRate);
         sp = std::make_unique<SubProcessor> (host, name);
         sp->clock = &fakeClock;
         sp->seedDrift (42);
-        sp->prepare ({ rate, (juce::uint32) block, (juce::uint32) channels });
+        sp->prepare ({ sampleRate, (juce::uint32) block, (juce::uint32) channels });
 
         set (P::threshold, -20.0f);
         set (P::ratio, 4.0f);
@@ -109,7 +114,7 @@ TEST (SubProcessor, RatioDriftsWithinATenthOfAPercentAboveNominal)
         double lowest = 1.0e9, highest = 0.0;
         for (int block = 0; block < 200; ++block)
         {
-            fakeNow += 40;   // past the longest ratio interval (39 ms plus at most 0.15 %)
+            fakeNow += 40 * samplesPerMs;   // past the longest ratio interval (39 ms plus at most 0.15 %)
             auto io = key;
             ch.sp->process (io, key);
             const double r = ch.sp->getCompressor().ratio.load();
@@ -131,13 +136,66 @@ TEST (SubProcessor, RatioChangeTakesEffectAtTheNextRatioDrift)
     ASSERT_NEAR (ch.sp->getCompressor().ratio.load(), 4.0, 0.005);
 
     ch.set (P::ratio, 10.0f);
-    fakeNow += 38;   // shorter than the shortest interval (39 ms)
+    fakeNow += 38 * samplesPerMs;   // shorter than the shortest interval (39 ms)
     ch.sp->process (io, key);
     EXPECT_NEAR (ch.sp->getCompressor().ratio.load(), 4.0, 0.005);
 
-    fakeNow += 2;    // 40 ms: longer than the longest interval (39.06 ms)
+    fakeNow += 2 * samplesPerMs;    // 40 ms: longer than the longest interval (39.06 ms)
     ch.sp->process (io, key);
     EXPECT_NEAR (ch.sp->getCompressor().ratio.load(), 10.0, 0.011);
+}
+
+// On the channel's own clock the drift intervals are lengths of audio: run one
+// sample at a time, each term first fires at sample 0 and then every
+// ceil(base * (1 ... 1.0015) * rate / 1000) samples, with the colour section at the
+// base rate or oversampled (which counts base-rate samples all the same).
+TEST (SubProcessor, DriftIntervalsAreCountedInSamplesAtEveryRate)
+{
+    struct Case { double rate; float oversampling; };
+    for (const auto c : { Case { 44100.0, 0.0f }, Case { 96000.0, 0.0f }, Case { 192000.0, 0.0f },
+                          Case { 44100.0, 1.0f } })
+    {
+        SCOPED_TRACE (juce::String (c.rate) + " Hz, oversampling " + juce::String (c.oversampling));
+        Channel ch ("processor2", 2, 64, c.rate);
+        ch.sp->clock = &SubProcessor::audioClock;
+        ch.set (P::soul, 1.0f);
+        ch.set (P::oversampling, c.oversampling);
+
+        // Each term's fire times, seen as a change of the value it draws.
+        struct Term { double baseMs; std::function<double()> value; std::vector<int> fired; double last = -1.0; };
+        auto& sp = *ch.sp;
+        Term terms[] { { 39.0, [&] { return sp.getCompressor().ratio.load(); }, {} },
+                       { 16.0, [&] { return (double) sp.getColourPeak (0).gain[0]; }, {} },
+                       { 7.0, [&] { return (double) sp.getColourPeak (1).gain[0]; }, {} } };
+
+        const int total = (int) (c.rate * 0.25);
+        auto io = constant (2, 1, 0.1);
+        for (int i = 0; i < total; ++i)
+        {
+            ch.sp->process (io, io);
+            for (auto& t : terms)
+            {
+                const double v = t.value();
+                if (v != t.last)
+                    t.fired.push_back (i);
+                t.last = v;
+            }
+        }
+
+        for (const auto& t : terms)
+        {
+            SCOPED_TRACE (juce::String (t.baseMs) + " ms term");
+            const int shortest = (int) std::ceil (t.baseMs * c.rate / 1000.0);
+            const int longest = (int) std::ceil (t.baseMs * 1.0015 * c.rate / 1000.0);
+            ASSERT_GE (t.fired.size(), (size_t) (250.0 / (t.baseMs * 1.0015)));
+            EXPECT_EQ (t.fired.front(), 0);
+            for (size_t k = 1; k < t.fired.size(); ++k)
+            {
+                EXPECT_GE (t.fired[k] - t.fired[k - 1], shortest);
+                EXPECT_LE (t.fired[k] - t.fired[k - 1], longest);
+            }
+        }
+    }
 }
 
 // A DC key: the key filters pass it with the low shelf's +4.63 dB, so a low
@@ -329,7 +387,7 @@ TEST (SubProcessor, ColourPeaksDriftWithinTheirRanges)
     bool moved = false;
     for (int k = 0; k < 300; ++k)
     {
-        fakeNow += 17;   // past both peaks' longest intervals (16 and 7 ms plus at most 0.15 %)
+        fakeNow += 17 * samplesPerMs;   // past both peaks' longest intervals (16 and 7 ms plus at most 0.15 %)
         auto io = block;
         ch.sp->process (io, block);
         for (const int p : { 0, 1 })

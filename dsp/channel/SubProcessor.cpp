@@ -80,7 +80,7 @@ bool isOn (float value) noexcept
 } // namespace
 
 SubProcessor::SubProcessor (stk::DSPHost& hostToUse, const juce::String& nameToUse)
-    : clock (&juce::Time::getMillisecondCounter),
+    : clock (&audioClock),
       name (nameToUse),
       steppedRatio (nameToUse.equalsIgnoreCase (steppedRatioName)),
       compressor (std::make_unique<CompressorStage> (nameToUse)),
@@ -267,6 +267,8 @@ void SubProcessor::prepare (const juce::dsp::ProcessSpec& newSpec)
         b->clear();
     }
 
+    processedSamples = 0;
+    ratioDriftTime = peak1DriftTime = peak2DriftTime = neverFired;
     prepared = true;
 }
 
@@ -367,6 +369,7 @@ void SubProcessor::processPiece (juce::AudioBuffer<double>& io, const juce::Audi
     }
 
     applyDrift();
+    processedSamples += n;
 
     // The key copy: a key with fewer channels repeats its last one, and samples
     // it lacks are silent.
@@ -487,9 +490,11 @@ void SubProcessor::runCompressor (juce::AudioBuffer<double>& io, juce::AudioBuff
 void SubProcessor::applyDrift() noexcept
 {
     const auto draw = [this] (double percent) { return randomTolerance (percent, driftRandom); };
-    const std::uint32_t now = clock();
+    const std::int64_t now = clock (processedSamples);
+    const double msPerSample = 1000.0 / spec.sampleRate;
+    const auto elapsedMs = [&] (std::int64_t since) { return (double) (now - since) * msPerSample; };
 
-    if ((double) (now - ratioDriftTime) >= (1.0 + draw (ratioIntervalSpread)) * ratioIntervalMs)
+    if (elapsedMs (ratioDriftTime) >= (1.0 + draw (ratioIntervalSpread)) * ratioIntervalMs)
     {
         const float stored = params[ratio].load();
         double base = (double) stored;
@@ -500,18 +505,18 @@ void SubProcessor::applyDrift() noexcept
         }
         compressor->ratio.store ((double) (float) (base * (1.0 + draw (ratioAmount))));
         compressor->updateCoefficients();
-        ratioDriftTime = clock();
+        ratioDriftTime = now;
     }
 
-    const auto driftPeak = [&] (StereoBiquad& peak, std::uint32_t& lastTime, double intervalMs, double spread,
+    const auto driftPeak = [&] (StereoBiquad& peak, std::int64_t& lastTime, double intervalMs, double spread,
                                 double gainAmount, double qAmount)
     {
-        if ((double) (now - lastTime) < (1.0 + draw (spread)) * intervalMs)
+        if (elapsedMs (lastTime) < (1.0 + draw (spread)) * intervalMs)
             return;
         peak.gain[0] = peak.gain[1] = (float) (1.0 + draw (gainAmount));
         peak.q[0] = peak.q[1] = (float) (1.0 + draw (qAmount));
         peak.updateCoefficients();
-        lastTime = clock();
+        lastTime = now;
     };
 
     driftPeak (*colourPeak1, peak1DriftTime, peak1IntervalMs, peak1IntervalSpread, peak1GainAmount, peak1QAmount);

@@ -17,6 +17,7 @@
 #include <array>
 #include <atomic>
 #include <cstdint>
+#include <limits>
 #include <memory>
 
 /** One complete compressor channel: an optional transformer stage and saturation
@@ -101,10 +102,14 @@ public:
         alike (reproducible renders and tests). Not while processing. */
     void seedDrift (juce::int64 seed) noexcept { driftRandom.setSeed (seed); }
 
-    /** Replaceable millisecond clock of the drift (tests step it by hand). Not
-        while processing. */
-    using Clock = std::uint32_t (*)();
+    /** Replaceable clock of the drift, in base-rate samples: it is handed the
+        number of samples this channel has processed since its prepare and returns
+        the time the drift sees (tests freeze or step it). Not while processing. */
+    using Clock = std::int64_t (*) (std::int64_t processedSamples);
     Clock clock;
+
+    /** The clock in use unless replaced: the audio itself. */
+    static std::int64_t audioClock (std::int64_t processedSamples) noexcept { return processedSamples; }
 
     static constexpr int mixLineIndex = 1;
     static constexpr int bypassLineIndex = 0;
@@ -138,7 +143,14 @@ private:
     std::atomic<int> numChannels { 1 };
     bool prepared = false;
 
-    std::uint32_t ratioDriftTime = 0, peak1DriftTime = 0, peak2DriftTime = 0;   // ms, when each term last fired
+    // The drift runs on audio time: samples processed at the base rate (also while
+    // the colour section is oversampled), converted to ms at the prepared rate, so an
+    // interval is the same length of audio at any render speed. Audio thread only.
+    // The fire times start so far back that the first block after prepare applies
+    // every term at once.
+    static constexpr std::int64_t neverFired = std::numeric_limits<std::int64_t>::min() / 2;
+    std::int64_t processedSamples = 0;
+    std::int64_t ratioDriftTime = neverFired, peak1DriftTime = neverFired, peak2DriftTime = neverFired;   // clock samples, when each term last fired
     juce::Random driftRandom;   // this channel's own generator: audio thread only
 
     std::unique_ptr<CompressorStage> compressor;

@@ -13,10 +13,12 @@ using Point = juce::Point<float>;
 
 // Face layout, in face pixels (483 x 405).
 const Rect vuWindow { 50.0f, 58.0f, 383.0f, 220.0f };
-// Windows behind the level read-outs, which the meter writes at (25, 29.6, 75, 21.7)
-// and (376.6, 29.6, 75, 21.7) in a font taller than that box.
-const Rect levelReadoutIn { 21.0f, 21.0f, 83.0f, 27.5f };
-const Rect levelReadoutOut { 372.6f, 21.0f, 83.0f, 27.5f };
+// Windows behind the level read-outs. The meter centres their text in
+// (25, 29.6, 75, 21.7) and (376.6, 29.6, 75, 21.7) at 0.8 of that height, so
+// "-60.0" spans about 44.5 to 81 and 396 to 432.5 across and 34 to 47 down.
+// The windows hold that and stay clear of the LED columns' recesses below.
+const Rect levelReadoutIn { 41.0f, 28.0f, 45.5f, 24.0f };
+const Rect levelReadoutOut { 391.5f, 28.0f, 45.5f, 24.0f };
 const Rect ledColumnIn { 25.1f, 49.3f, 12.55f, 197.1f };
 const Rect ledColumnOut { 441.9f, 49.3f, 12.55f, 197.1f };
 const Rect scaleArea { 90.4f, 282.8f, 301.2f, 45.3f };
@@ -54,8 +56,8 @@ void drawFaceBox (juce::Graphics& g, const Palette& p)
     ArtKit::lcdWindow (g, levelReadoutOut, 4.0f, p);
     ArtKit::recess (g, ledColumnIn.expanded (3.0f, 3.0f), 3.0f, p);
     ArtKit::recess (g, ledColumnOut.expanded (3.0f, 3.0f), 3.0f, p);
-    ArtKit::text (g, "IN", Rect (109.0f, 21.0f, 40.0f, 27.5f), 15.0f, p.labelDim, juce::Justification::centredLeft);
-    ArtKit::text (g, "OUT", Rect (327.0f, 21.0f, 40.0f, 27.5f), 15.0f, p.labelDim, juce::Justification::centredRight);
+    ArtKit::text (g, "IN", Rect (92.0f, 28.0f, 40.0f, 24.0f), 15.0f, p.labelDim, juce::Justification::centredLeft);
+    ArtKit::text (g, "OUT", Rect (345.0f, 28.0f, 40.0f, 24.0f), 15.0f, p.labelDim, juce::Justification::centredRight);
 
     // The window: bezel, glass and a soft backlight from below.
     juce::Path glass;

@@ -129,8 +129,13 @@ void drawRatioCluster (juce::Graphics& g, Rect ratio, Rect psi, Rect knee, const
     const auto kf = Geo::kneeFader();
     const Point kc (knee.getX() + kf.centre.x, knee.getY() + kf.centre.y);
     const char* knees[] { "0", "1.1", "3", "5", "7" };
+    // "0" is where the thumb rests: it moves up and out beside the thumb, clear
+    // of it and of the KNEE caption below.
     for (int i = 0; i < 5; ++i)
-        scaleText (g, knees[i], ArtKit::polar (kc, kf.radius + 42.0f, kf.angleAt ((float) i / 4.0f)), p, 16.0f);
+    {
+        const auto at = ArtKit::polar (kc, kf.radius + 42.0f, kf.angleAt ((float) i / 4.0f));
+        scaleText (g, knees[i], i == 0 ? at.translated (20.0f, -20.0f) : at, p, 16.0f);
+    }
 
     faderEndTexts (g, psi, Geo::psiFader(), "0", "10", true, p);
     label (g, "PSI", { psi.getX() + 62.0f, psi.getY() + 382.0f }, p);
@@ -197,8 +202,9 @@ void drawFullPanel (juce::Graphics& g, const FrameSpec& f)
         const auto a = Geo::scHpfFader();
         const Point c (slot.getX() + a.centre.x, slot.getY() + a.centre.y);
         const char* steps[] { "OFF", "10", "20", "30", "50", "70", "80", "130", "220", "350" };
+        // "OFF" is where the thumb rests: further out, clear of it.
         for (int i = 0; i < 10; ++i)
-            scaleText (g, steps[i], ArtKit::polar (c, a.radius + 24.0f, a.angleAt ((float) i / 9.0f)), p, 13.0f);
+            scaleText (g, steps[i], ArtKit::polar (c, a.radius + (i == 0 ? 46.0f : 24.0f), a.angleAt ((float) i / 9.0f)), p, 13.0f);
         label (g, "SC HPF", { slot.getX() + 82.0f, slot.getY() + 108.0f }, p, 17.0f);
         scaleText (g, "Hz", { slot.getX() + 82.0f, slot.getY() + 126.0f }, p, 12.0f);
     }
@@ -236,7 +242,7 @@ void drawCompactPanel (juce::Graphics& g, const FrameSpec& f)
     drawKnobLabels (g, { 547, 380, 138, 180 }, "MAKEUP", "-18", "+18", "0", p);
     drawKnobLabels (g, { 1238, 168, 138, 180 }, "SC HPF", "OFF", "350", "", p);
     drawKnobLabels (g, { 1238, 380, 138, 180 }, "MIX", "0", "100", "", p);
-    // The output-mode LED sits between the two gain knobs here, without a caption.
+    // The output-mode LED sits under the ratio knob here, without a caption.
     drawMaker (g, Rect (813.0f, 534.0f, 300.0f, 22.0f), p);
 }
 
@@ -245,7 +251,9 @@ void drawCompactPanel (juce::Graphics& g, const FrameSpec& f)
 void drawMonoOverlay (juce::Graphics& g, const FrameSpec& f)
 {
     const auto& p = f.palette;
-    const Rect plate (512.0f, 100.0f, 320.0f, 168.0f);
+    // Wide enough to cover the link arc's end texts ("0" and "100"), and low
+    // enough to end above the release and psi arcs, which curve in below it.
+    const Rect plate (501.0f, 100.0f, 352.0f, 128.0f);
     juce::Path shape;
     shape.addRoundedRectangle (plate, 14.0f);
     ArtKit::softShadow (g, shape, juce::Colours::black.withAlpha (0.35f), 6.0f, { 0.0f, 3.0f });
@@ -255,8 +263,8 @@ void drawMonoOverlay (juce::Graphics& g, const FrameSpec& f)
     g.fillPath (shape);
     g.setColour (p.recessEdgeDark.withAlpha (0.7f));
     g.strokePath (shape, juce::PathStrokeType (1.5f));
-    ArtKit::engraved (g, "MONO", plate.withTrimmedBottom (40.0f).withTrimmedTop (30.0f), 30.0f, p);
-    ArtKit::engraved (g, "stereo link needs two channels", plate.withTrimmedTop (100.0f).withTrimmedBottom (30.0f), 14.0f, p,
+    ArtKit::engraved (g, "MONO", plate.withTrimmedBottom (50.0f).withTrimmedTop (18.0f), 30.0f, p);
+    ArtKit::engraved (g, "stereo link needs two channels", plate.withTrimmedTop (80.0f).withTrimmedBottom (14.0f), 14.0f, p,
                       juce::Justification::centred, true);
 }
 
