@@ -81,11 +81,14 @@ private:
 };
 
 /** The largest gain the settings give a path right now, dB: Out after either the
-    wet path (TX IN and Makeup) or the dry one; bypass passes at unity. */
+    wet path (TX IN and Makeup) or the dry one; bypass passes at unity. Bias lifts
+    the signal into the main saturator and lowers it after by as much, which
+    undoes it only as far as the saturator stays linear, so it counts too. */
 double gainInForceDb (PluginProcessor& p)
 {
     const auto raw = [&p] (const char* id) { return (double) p.apvts.getRawParameterValue (id)->load(); };
-    return juce::jmax (0.0, raw (ids::out) + juce::jmax (0.0, raw (ids::txIn) + raw (ids::makeup)));
+    const double wet = raw (ids::txIn) + raw (ids::makeup) + std::abs (raw (ids::bias));
+    return juce::jmax (0.0, raw (ids::out) + juce::jmax (0.0, wet));
 }
 
 /** Every parameter's plain value, to name the settings of a failure. */
