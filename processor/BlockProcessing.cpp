@@ -384,9 +384,9 @@ void PluginProcessor::silenceLatencyPathsTurnedOn() noexcept
     const bool os = isOn (mirror (Mirror::osSwitch));
     const bool soul = os && isOn (mirror (Mirror::soul));
     const unsigned running = (os ? osPath : 0u) | (soul ? soulPath : 0u)
-                     | (soul && isOn (mirror (Mirror::overDrive)) ? overDrivePath : 0u)
-                     | (os && isOn (mirror (Mirror::limiterMode)) ? outputBankPath : 0u)
-                     | (isOn (mirror (Mirror::lookAhead)) ? lookAheadPath : 0u);
+                           | (soul && isOn (mirror (Mirror::overDrive)) ? overDrivePath : 0u)
+                           | (os && isOn (mirror (Mirror::limiterMode)) ? outputBankPath : 0u)
+                           | (isOn (mirror (Mirror::lookAhead)) ? lookAheadPath : 0u);
     const unsigned turnedOn = running & ~latencyPathsRunning;
     latencyPathsRunning = running;
 
