@@ -1,5 +1,6 @@
 #include "presets/ZListBoxModel.h"
 
+#include "presets/PresetFiles.h"
 #include "presets/PresetPaths.h"
 #include "presets/ZListBox.h"
 #include "presets/ZTreeViewItem.h"
@@ -12,66 +13,20 @@ constexpr juce::juce_wchar plainStar = 0x2606;     // white star
 constexpr float starFontFactor = 0.9f; // of the star square's side
 constexpr float nameFontFactor = 0.8f; // of the row height
 constexpr int rightMargin = 4;         // px between the name and the row's right edge
-
-bool startsWithFullStop (const juce::File& file)
-{
-    return file.getFileName().startsWithChar ('.');
-}
 } // namespace
 
 ZListBoxModel::ZListBoxModel (const juce::File& root)
-    : presetRoot (root)
+    : presetRoot (root),
+      library (root)
 {
 }
 
 //==============================================================================
-bool ZListBoxModel::isListedPreset (const juce::File& file) const
-{
-    return ! startsWithFullStop (file) && PresetPaths::hasPresetExtension (file);
-}
-
-void ZListBoxModel::sortByDisplayName (juce::StringArray& list)
-{
-    // The names are computed once; the sort compares neighbours only.
-    juce::StringArray names;
-    for (const auto& path : list)
-        names.add (PresetPaths::displayName (path));
-
-    const int count = list.size();
-
-    for (int pass = 0; pass < count - 1; ++pass)
-    {
-        for (int j = 1; j < count; ++j)
-        {
-            if (names[j - 1].compareIgnoreCase (names[j]) >= 0)
-            {
-                names.strings.swap (j - 1, j);
-                list.strings.swap (j - 1, j);
-            }
-        }
-    }
-}
-
 void ZListBoxModel::rescanFolder (const juce::File& folderToList)
 {
     favoritesMode = false;
     folder = folderToList;
-    paths.clear();
-
-    if (! folder.isDirectory())
-        return;
-
-    const auto files = folder.findChildFiles (juce::File::findFiles, false, "*");
-
-    for (const auto& file : files)
-        if (isListedPreset (file) && ! PresetPaths::hasDefaultName (file.getFullPathName()))
-            paths.add (file.getFullPathName());
-
-    sortByDisplayName (paths);
-
-    for (const auto& file : files)
-        if (isListedPreset (file) && PresetPaths::hasDefaultName (file.getFullPathName()))
-            paths.insert (0, file.getFullPathName());
+    paths = library.listPresets (folder);
 }
 
 void ZListBoxModel::listFavorites()
@@ -110,7 +65,7 @@ void ZListBoxModel::setShowFavorites (bool show)
 //==============================================================================
 bool ZListBoxModel::isFavorite (const juce::String& path) const
 {
-    return favorites.contains (path, false);
+    return favoriteSet.count (path) != 0;
 }
 
 void ZListBoxModel::takeUpStoredFavorites()
@@ -118,9 +73,41 @@ void ZListBoxModel::takeUpStoredFavorites()
     if (settings == nullptr)
         return;
 
-    settings->saveIfNeeded();
-    settings->reload();
+    if (settings->needsToBeSaved())
+    {
+        // The file did not take this instance's last change: reading it back
+        // would drop that change from the list as well.
+        if (! settings->saveIfNeeded())
+            return;
+
+        rememberStoredFile();
+    }
+
+    // Reading the file back costs more than the rest of a star click together.
+    if (storedFileStamp.isNotEmpty() && PresetFiles::stamp (settings->getFile()) == storedFileStamp)
+        return;
+
+    // A file another hand left unreadable is kept aside, and this instance's
+    // list carries on in place of it.
+    if (! settings->reload())
+    {
+        if (settings->getFile().exists())
+            if (const auto aside = PresetLibrary::keepFavouritesAside (settings->getFile()); aside != juce::File() && onFavoritesKeptAside)
+                onFavoritesKeptAside (aside);
+
+        return;
+    }
+
     loadFavorites();
+    rememberStoredFile();
+}
+
+void ZListBoxModel::rememberStoredFile()
+{
+    // Every instance writes the file by a new temporary renamed over it, so
+    // another's write always brings a new inode into the stamp, however soon
+    // after this one's it comes.
+    storedFileStamp = settings != nullptr ? PresetFiles::stamp (settings->getFile()) : juce::String();
 }
 
 void ZListBoxModel::addFavorite (const juce::String& path)
@@ -128,7 +115,10 @@ void ZListBoxModel::addFavorite (const juce::String& path)
     takeUpStoredFavorites();
 
     if (! isFavorite (path))
+    {
         favorites.add (path);
+        favoriteSet.insert (path);
+    }
 
     saveFavorites();
 }
@@ -137,28 +127,53 @@ void ZListBoxModel::removeFavorite (const juce::String& path)
 {
     takeUpStoredFavorites();
     favorites.removeString (path, true);
+    favoriteSet = { favorites.begin(), favorites.end() };
     saveFavorites();
 }
 
 void ZListBoxModel::loadFavorites()
 {
-    favorites.clear();
-
-    if (settings == nullptr)
-        return;
-
-    juce::StringArray lines;
-    lines.addLines (settings->getValue (favoritesKey, {}));
-
-    for (const auto& line : lines)
-        if (line.trim().isNotEmpty() && ! favorites.contains (line, true))
-            favorites.add (line);
+    setFavoritesFromText (settings != nullptr ? settings->getValue (favoritesKey, {}) : juce::String());
 }
 
-void ZListBoxModel::saveFavorites()
+void ZListBoxModel::setFavoritesFromText (const juce::String& stored)
 {
-    if (settings != nullptr)
-        settings->setValue (favoritesKey, favorites.joinIntoString ("\n"));
+    favorites.clear();
+    favoriteSet.clear();
+
+    juce::StringArray lines;
+    lines.addLines (stored);
+
+    // Duplicates are found by the upper-case form, as compareIgnoreCase compares.
+    std::unordered_set<juce::String> seen;
+
+    for (const auto& line : lines)
+        if (line.trim().isNotEmpty() && seen.insert (line.toUpperCase()).second)
+        {
+            favorites.add (line);
+            favoriteSet.insert (line);
+        }
+}
+
+bool ZListBoxModel::saveFavorites()
+{
+    if (settings == nullptr)
+        return true;
+
+    settings->setValue (favoritesKey, favorites.joinIntoString ("\n"));
+
+    if (settings->saveIfNeeded())
+    {
+        rememberStoredFile();
+        writeFailureReported = false;
+        return true;
+    }
+
+    if (! writeFailureReported && onFavoritesWriteFailed)
+        onFavoritesWriteFailed();
+
+    writeFailureReported = true;
+    return false;
 }
 
 //==============================================================================

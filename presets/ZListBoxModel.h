@@ -1,8 +1,11 @@
 #pragma once
 
+#include "presets/PresetLibrary.h"
+
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <functional>
+#include <unordered_set>
 
 class ZListBox;
 
@@ -26,8 +29,17 @@ public:
     std::function<void (const juce::File&)> onClick;
     std::function<void (const juce::File&)> onFavoriteToggled;
 
+    /** Called when the favourites could not be written, once until a write
+        succeeds again (the change stays in this instance's memory). */
+    std::function<void()> onFavoritesWriteFailed;
+
+    /** Called with the aside copy when the stored favourites could not be
+        read and were kept aside; the list then starts from this instance's. */
+    std::function<void (const juce::File&)> onFavoritesKeptAside;
+
     /** Lists the preset files directly in folder (the Default preset first,
-        the rest sorted by display name) and leaves the favourites view.
+        the rest sorted by display name) and leaves the favourites view. The
+        folder is read from disk only when it changed since it was last read.
         Does not refresh the list box: callers follow with updateContent. */
     void rescanFolder (const juce::File& folder);
 
@@ -52,9 +64,10 @@ public:
         duplicates (ignoring case) dropped, in stored order. */
     void loadFavorites();
 
-    /** Stores the favourites, one per line; the settings file writes itself
-        shortly afterwards. */
-    void saveFavorites();
+    /** Stores the favourites, one per line, and writes the settings file at
+        once; false (reported through onFavoritesWriteFailed) when the write
+        failed. */
+    bool saveFavorites();
 
     const juce::StringArray& getFavorites() const noexcept { return favorites; }
 
@@ -69,9 +82,13 @@ public:
     /** The favourites file (not owned); null keeps the favourites in memory only. */
     void setSettings (juce::PropertiesFile* file) noexcept { settings = file; }
 
-    /** The display names' order of both listings: an exchange sort that swaps
-        neighbours whose names compare equal or greater ignoring case. */
-    static void sortByDisplayName (juce::StringArray& paths);
+    /** The display names' order of both listings: the order of an exchange
+        sort that swaps neighbours whose names compare equal or greater
+        ignoring case (computed in O(n log n), PresetLibrary). */
+    static void sortByDisplayName (juce::StringArray& paths) { PresetLibrary::sortByDisplayName (paths); }
+
+    /** The file operations and the folder listing this model uses. */
+    PresetLibrary& getLibrary() noexcept { return library; }
 
     static inline const juce::String favoritesKey { "favoritePresets" };
 
@@ -89,12 +106,19 @@ public:
     static int getNameStart (int rowHeight) noexcept;
 
 private:
-    bool isListedPreset (const juce::File& file) const;
     void listFavorites();
 
+    /** Takes the favourites from the stored text: non-blank lines, later
+        duplicates (ignoring case) dropped. */
+    void setFavoritesFromText (const juce::String& stored);
+
     /** Takes up what other instances stored since this one last read the file
-        (this instance's own pending change is written first). */
+        (this instance's own pending change is written first). A file that has
+        not changed since this instance read or wrote it is not read again. */
     void takeUpStoredFavorites();
+
+    /** Notes the favourites file as this instance last read or wrote it. */
+    void rememberStoredFile();
 
     juce::File presetRoot;
     juce::StringArray paths;
@@ -103,6 +127,12 @@ private:
     juce::StringArray favorites;
     bool favoritesMode = false;
     juce::PropertiesFile* settings = nullptr;
+
+    // favorites as a set, for the star of every painted row.
+    std::unordered_set<juce::String> favoriteSet;
+    PresetLibrary library;
+    bool writeFailureReported = false;
+    juce::String storedFileStamp; // PresetFiles::stamp of the file as last read or written here; empty: unknown
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ZListBoxModel)
 };

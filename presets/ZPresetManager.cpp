@@ -8,6 +8,7 @@
 #include "presets/FavoritesTreeItem.h"
 #include "presets/PresetPaths.h"
 #include "presets/PresetStore.h"
+#include "presets/PresetWarning.h"
 #include "presets/SuperRootItem.h"
 #include "processor/ParameterIds.h"
 #include "processor/PluginProcessor.h"
@@ -101,9 +102,20 @@ ZPresetManager::ZPresetManager (PluginProcessor* processorToUse)
     options.doNotSave = false;
     options.millisecondsBeforeSaving = 200;
     options.storageFormat = juce::PropertiesFile::storeAsXML;
-    favouritesFile = std::make_unique<juce::PropertiesFile> (getFavouritesFileLocation(), options);
+    presetListModel.onFavoritesWriteFailed = [] {
+        PresetWarning::show ("Favourites", "Couldn't save the favourites. Changes are kept until the plug-in is closed.");
+    };
+    presetListModel.onFavoritesKeptAside = [] (const juce::File& aside) {
+        PresetWarning::show ("Favourites", "The favourites file could not be read. It was kept as '" + aside.getFileName() + "'.");
+    };
+
+    juce::File keptAside;
+    favouritesFile = PresetLibrary::openFavourites (getFavouritesFileLocation(), options, keptAside);
     presetListModel.setSettings (favouritesFile.get());
     presetListModel.loadFavorites();
+
+    if (keptAside != juce::File())
+        presetListModel.onFavoritesKeptAside (keptAside);
 
     addAndMakeVisible (folderTree);
     presetList.setModel (&presetListModel);

@@ -5,6 +5,7 @@
 #include "gui/ButtonLAF.h"
 #include "gui/ZToggleButton.h"
 #include "presets/LookAndFeel_ZTree.h"
+#include "presets/PresetLibrary.h"
 #include "presets/SaveAsInlinePanel.h"
 #include "presets/TreeEditorLAF.h"
 #include "presets/WarningInlinePanel.h"
@@ -195,11 +196,9 @@ private:
     /** The listed folder when the list shows a folder below (or at) the preset root. */
     juce::File getListedFolder() const;
 
-    /** Moves source to target for a rename; shows the warning (under title) when
-        something else is at the target or the move fails. False, silently, for
-        an unchanged or invalid name. */
-    bool moveForRename (const juce::File& source, const juce::File& target, const juce::String& title,
-                        const juce::String& takenMessage, const juce::String& failedMessage);
+    /** After a folder was made, renamed or removed: lists folder, and shows it
+        in a tree built afresh. */
+    void showChangedFolder (const juce::File& folder);
 
     /** A notice shows the check mark alone, a question both buttons. */
     enum PanelMode { question, notice };
@@ -207,10 +206,15 @@ private:
     /** Shows a message panel in a mode with a text. */
     static void showInPanel (WarningInlinePanel& panel, PanelMode mode, const juce::String& text);
 
-    /** Writes the current state over file; false when nothing was written. */
-    bool writeStateTo (const juce::File& file);
+    /** The processor's state block as a preset file holds it. */
+    juce::MemoryBlock currentStateBlock();
 
-    void loadStateFrom (const juce::File& file);
+    /** Shows the warning of a failed operation that has one; true when it failed. */
+    static bool reportFailure (const PresetLibrary::Result& result);
+
+    /** Replaces the state by a preset file's; false, with a warning and
+        nothing changed, when the file holds no state block of this plug-in. */
+    bool loadStateFrom (const juce::File& file);
     void hidePanels();
     void hideIfEnabled (juce::Component& panel);
 

@@ -7,7 +7,6 @@
 #include "presets/ZPresetManager.h"
 
 #include "platform/StoredPath.h"
-#include "presets/PresetFiles.h"
 #include "presets/PresetPaths.h"
 #include "presets/PresetWarning.h"
 #include "processor/ParameterIds.h"
@@ -17,30 +16,12 @@
 namespace
 {
 const juce::String extraType { "EXTRA" };
-const juce::String newFolderName { "New Folder" };
-
-/** "Name.Y52Preset" -> "Name": a typed name that already carries the extension keeps one. */
-juce::String withoutPresetExtension (const juce::String& name)
-{
-    return name.endsWithIgnoreCase (product::presetExtension) ? name.dropLastCharacters (product::presetExtension.length())
-                                                              : name;
-}
 } // namespace
 
 //==============================================================================
 juce::String ZPresetManager::makeLegalPresetName (const juce::String& name)
 {
-    // Control characters would break the favourites file, which holds one path per line.
-    const auto legal = juce::File::createLegalFileName (name.trim());
-    juce::String printable;
-    for (auto p = legal.getCharPointer(); ! p.isEmpty(); ++p)
-        if (*p >= 0x20 && *p != 0x7F)
-            printable += *p;
-
-    // Trailing full stops and spaces are what file systems drop; a leading full
-    // stop would hide the preset from the list and make its file look like a
-    // leftover temporary that the preset store deletes.
-    return printable.trimCharactersAtEnd (". ").trimCharactersAtStart (". ");
+    return PresetLibrary::legalName (name);
 }
 
 juce::File ZPresetManager::getStatePresetFile()
@@ -92,20 +73,27 @@ void ZPresetManager::selectRowOf (const juce::File& file, bool scroll)
         presetList.selectRow (row, ! scroll);
 }
 
-bool ZPresetManager::writeStateTo (const juce::File& file)
+juce::MemoryBlock ZPresetManager::currentStateBlock()
 {
-    // The framework's replacement would remove an empty folder in the way.
-    if (file.isDirectory())
-        return false;
-
     juce::MemoryBlock block;
     processor->getStateInformation (block);
+    return block;
+}
 
-    // The framework's safe replacement deletes the target for an empty block.
-    if (block.isEmpty())
-        return false;
+bool ZPresetManager::reportFailure (const PresetLibrary::Result& result)
+{
+    if (result.needsWarning())
+        PresetWarning::show (result.title, result.message);
 
-    return file.replaceWithData (block.getData(), block.getSize());
+    return ! result.ok;
+}
+
+void ZPresetManager::showChangedFolder (const juce::File& folder)
+{
+    presetListModel.rescanFolder (folder);
+    presetList.updateContent();
+    rebuildTree (folder);
+    resized();
 }
 
 void ZPresetManager::showInPanel (WarningInlinePanel& panel, PanelMode mode, const juce::String& text)
@@ -159,13 +147,18 @@ void ZPresetManager::syncToStatePreset()
     repaint();
 }
 
-void ZPresetManager::loadStateFrom (const juce::File& file)
+bool ZPresetManager::loadStateFrom (const juce::File& file)
 {
+    // A file that holds no state block of this plug-in would leave the state
+    // as it is while the browser showed the file as loaded.
     juce::MemoryBlock data;
-    file.loadFileAsData (data); // an unreadable file gives an empty block, which changes nothing
+
+    if (reportFailure (presetListModel.getLibrary().readPreset (file, data)))
+        return false;
 
     processor->setExtraValue (0, ids::version, extraType);
     processor->setStateInformation (data.getData(), (int) data.getSize());
+    return true;
 }
 
 void ZPresetManager::loadPresetFile (const juce::File& file)
@@ -174,7 +167,9 @@ void ZPresetManager::loadPresetFile (const juce::File& file)
     if (file.getFullPathName().isEmpty())
         return;
 
-    loadStateFrom (file);
+    if (! loadStateFrom (file))
+        return;
+
     setCurrentPresetFile (file);
     repaint();
 }
@@ -187,7 +182,9 @@ void ZPresetManager::stepPreset (int delta)
         return;
 
     const auto file = presetListModel.getFileForRow (row);
-    loadStateFrom (file);
+
+    if (! loadStateFrom (file))
+        return;
 
     relistPresets();
     selectRowOf (file);
@@ -243,11 +240,8 @@ void ZPresetManager::overwriteSelectedPreset()
     // Cleared first, so that the written block carries no modified marker.
     clearModifiedFlag();
 
-    if (! writeStateTo (file))
-    {
-        PresetWarning::show ("Error whilst saving", "Couldn't overwrite the selected preset!");
+    if (reportFailure (presetListModel.getLibrary().overwrite (file, currentStateBlock())))
         return;
-    }
 
     relistPresets();
     selectRowOf (file);
@@ -269,36 +263,23 @@ void ZPresetManager::toggleSaveAsPanel()
 
 void ZPresetManager::savePresetAs (const juce::String& name)
 {
+    auto& library = presetListModel.getLibrary();
     const auto folder = presetListModel.getFolder();
 
-    if (! folder.isDirectory() || ! PresetPaths::isWithin (presetRoot, folder))
+    // The name is checked before the marker is cleared, as the write needs the state.
+    if (! folder.isDirectory() || ! PresetPaths::isWithin (presetRoot, folder) || makeLegalPresetName (name).isEmpty())
     {
-        PresetWarning::show ("Save Preset", "Destination folder is invalid.");
+        reportFailure (library.saveAs (folder, name, {}));
         return;
     }
-
-    const auto stem = withoutPresetExtension (makeLegalPresetName (name));
-
-    if (stem.isEmpty())
-    {
-        PresetWarning::show ("Save Preset", "Please enter a name.");
-        return;
-    }
-
-    // The extension is appended, never put in place of a part of the name: "v1.2" saves v1.2.
-    auto target = PresetPaths::childFile (folder, stem + product::presetExtension);
-
-    if (target.existsAsFile())
-        target = PresetFiles::nonexistentChildFile (folder, stem, product::presetExtension);
 
     clearModifiedFlag();
+    const auto result = library.saveAs (folder, name, currentStateBlock());
 
-    if (target == juce::File() || ! writeStateTo (target))
-    {
-        PresetWarning::show ("Save Preset", "Couldn't write the preset file.");
+    if (reportFailure (result))
         return;
-    }
 
+    const auto target = result.file;
     relistPresets();
     selectRowOf (target);
     setCurrentPresetFile (target);
@@ -359,29 +340,6 @@ void ZPresetManager::toggleRenamePanel (const juce::String& text)
     resized();
 }
 
-bool ZPresetManager::moveForRename (const juce::File& source, const juce::File& target, const juce::String& title,
-                                    const juce::String& takenMessage, const juce::String& failedMessage)
-{
-    // An unchanged name changes nothing.
-    if (target == juce::File() || target.getFullPathName() == source.getFullPathName())
-        return false;
-
-    // Only the source itself under another letter case may stand at the target.
-    if (target.exists() && ! PresetFiles::isSameFile (source, target))
-    {
-        PresetWarning::show (title, takenMessage);
-        return false;
-    }
-
-    if (! PresetFiles::moveWithoutReplacing (source, target))
-    {
-        PresetWarning::show (title, failedMessage);
-        return false;
-    }
-
-    return true;
-}
-
 void ZPresetManager::renameSelected (const juce::String& name)
 {
     if (presetList.getSelectedRow (0) >= 0)
@@ -391,15 +349,12 @@ void ZPresetManager::renameSelected (const juce::String& name)
         if (file == juce::File() || PresetPaths::hasDefaultName (file.getFullPathName()))
             return;
 
-        const auto stem = withoutPresetExtension (makeLegalPresetName (name));
+        const auto result = presetListModel.getLibrary().renamePreset (file, name);
 
-        if (stem.isEmpty())
+        if (reportFailure (result))
             return;
 
-        const auto target = PresetPaths::childFile (file.getParentDirectory(), stem + product::presetExtension);
-
-        if (! moveForRename (file, target, "Rename Preset", "A file with that name already exists.", "Could not rename preset."))
-            return;
+        const auto target = result.file;
 
         if (presetListModel.isFavorite (file.getFullPathName()))
         {
@@ -434,20 +389,12 @@ void ZPresetManager::renameSelected (const juce::String& name)
     if (! folder.isDirectory() || folder.getFullPathName().equalsIgnoreCase (presetRoot.getFullPathName()))
         return;
 
-    const auto clean = makeLegalPresetName (name);
+    const auto result = presetListModel.getLibrary().renameFolder (folder, name);
 
-    if (clean.isEmpty())
+    if (reportFailure (result))
         return;
 
-    const auto target = PresetPaths::childFile (folder.getParentDirectory(), clean);
-
-    if (! moveForRename (folder, target, "Rename Folder", "A folder with that name already exists.", "Could not rename folder."))
-        return;
-
-    presetListModel.rescanFolder (target);
-    presetList.updateContent();
-    rebuildTree (target);
-    resized();
+    showChangedFolder (result.file);
 }
 
 //==============================================================================
@@ -494,7 +441,8 @@ void ZPresetManager::deleteSelected()
         const auto file = getSelectedPresetFile();
 
         // Into the trash or nowhere: a preset is never deleted for good.
-        if (file == juce::File() || PresetPaths::hasDefaultName (file.getFullPathName()) || ! PresetFiles::moveToTrash (file))
+        if (file == juce::File() || PresetPaths::hasDefaultName (file.getFullPathName())
+            || ! presetListModel.getLibrary().moveToTrash (file).ok)
             return;
 
         relistPresets();
@@ -505,39 +453,22 @@ void ZPresetManager::deleteSelected()
     const auto folder = getListedFolder();
 
     if (! folder.isDirectory() || folder.getFullPathName().equalsIgnoreCase (presetRoot.getFullPathName())
-        || ! PresetFiles::moveToTrash (folder))
+        || ! presetListModel.getLibrary().moveToTrash (folder).ok)
         return;
 
-    const auto parent = folder.getParentDirectory();
-    presetListModel.rescanFolder (parent);
-    presetList.updateContent();
-    rebuildTree (parent);
-    resized();
+    showChangedFolder (folder.getParentDirectory());
 }
 
 void ZPresetManager::createNewFolder()
 {
-    const auto base = getListedFolder();
+    // A folder that could not be made leaves everything as it was: the rename
+    // panel would otherwise offer the listed folder itself for a new name.
+    const auto result = presetListModel.getLibrary().newFolder (getListedFolder());
 
-    if (base != juce::File())
-    {
-        if (! base.exists())
-            base.createDirectory();
+    if (! result.ok)
+        return;
 
-        auto candidate = PresetPaths::childFile (base, newFolderName);
-
-        for (int n = 2; candidate.exists(); ++n)
-            candidate = PresetPaths::childFile (base, newFolderName + " (" + juce::String (n) + ")");
-
-        if (candidate.createDirectory())
-        {
-            presetListModel.rescanFolder (candidate);
-            presetList.updateContent();
-            rebuildTree (candidate);
-            resized();
-            onFolderSelected (candidate);
-        }
-    }
-
+    showChangedFolder (result.file);
+    onFolderSelected (result.file);
     startRename();
 }

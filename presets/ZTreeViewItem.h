@@ -207,8 +207,8 @@ public:
     //==========================================================================
     // Folder rows (ZTreeViewItemFolder.cpp).
 
-    /** True when the folder directly holds a folder that is not hidden (a name
-        beginning with a full stop or the hidden attribute). */
+    /** True when the folder directly holds a real folder (not a link to one)
+        whose name does not begin with a full stop. */
     static bool hasSubFolders (const juce::String& folderPath);
 
     /** Natural order of two names: -1, 0 or 1. Case is ignored and runs of

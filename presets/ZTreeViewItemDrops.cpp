@@ -4,7 +4,9 @@
 #include "presets/ZTreeViewItem.h"
 
 #include "presets/PresetFiles.h"
+#include "presets/PresetLibrary.h"
 #include "presets/PresetPaths.h"
+#include "presets/PresetStore.h"
 #include "presets/PresetWarning.h"
 #include "presets/ZTreeView.h"
 
@@ -142,24 +144,15 @@ void ZTreeViewItem::itemDropped (const juce::DragAndDropTarget::SourceDetails& d
     juce::File source;
     juce::Array<juce::File> files;
 
+    const PresetLibrary library (PresetStore::getPresetRoot());
+
     if (parseFolderDescription (details.description, source))
     {
-        const bool copy = copyModeIsOn();
-        const juce::String title = copy ? "Copy Folder" : "Move Folder";
-        const auto destination = PresetPaths::childFile (target, PresetPaths::folderName (source.getFullPathName()));
+        const auto result = library.dropFolder (source, target, copyModeIsOn());
 
-        if (destination.exists())
+        if (! result.ok)
         {
-            PresetWarning::show (title, "A folder with the same name already exists here.");
-            return;
-        }
-
-        const bool done = copy ? PresetFiles::copyFolder (source, destination)
-                               : PresetFiles::moveWithoutReplacing (source, destination);
-
-        if (! done)
-        {
-            PresetWarning::show (title, juce::String (copy ? "Copy" : "Move") + " failed. Check permissions or disk.");
+            PresetWarning::show (result.title, result.message);
             return;
         }
 
@@ -173,29 +166,16 @@ void ZTreeViewItem::itemDropped (const juce::DragAndDropTarget::SourceDetails& d
 
     if (parseFilesDescription (details.description, files))
     {
-        const bool copy = copyModeIsOn();
-        int failed = 0;
-
-        // Each file on its own: those handled before a failure stay where they went. A file
-        // dropped on the folder that holds it finds itself at the destination and fails.
-        for (const auto& file : files)
-        {
-            const auto destination = PresetPaths::childFile (target, file.getFileName());
-
-            if (destination == juce::File() || destination.exists()
-                || ! (copy ? PresetFiles::copyWithoutReplacing (file, destination)
-                           : PresetFiles::moveWithoutReplacing (file, destination)))
-                ++failed;
-        }
+        // Each file on its own: those handled before a failure stay where they went.
+        const auto result = library.dropPresets (files, target, copyModeIsOn());
 
         refreshAfterDrop (*this, path);
 
         if (onSelect)
             onSelect (target);
 
-        if (failed > 0)
-            PresetWarning::show (copy ? "Copy Preset" : "Move Preset",
-                                 juce::String ("Some files could not be ") + (copy ? "copied." : "moved."));
+        if (result.needsWarning())
+            PresetWarning::show (result.title, result.message);
     }
 }
 
@@ -218,21 +198,13 @@ void ZTreeViewItem::filesDropped (const juce::StringArray& files, int)
     if (! target.isDirectory())
         return;
 
-    int failed = 0;
-
     // Import always copies, whatever the modifier keys.
-    for (const auto& name : files)
-    {
-        const auto file = PresetPaths::absoluteFile (name);
-
-        if (! file.existsAsFile() || ! PresetFiles::copyWithoutReplacing (file, PresetPaths::childFile (target, file.getFileName())))
-            ++failed;
-    }
+    const auto result = PresetLibrary (PresetStore::getPresetRoot()).importPresets (files, target);
 
     refreshAfterImport (*this, path);
 
-    if (failed > 0)
-        PresetWarning::show ("Import Preset", "Some files could not be copied.");
+    if (result.needsWarning())
+        PresetWarning::show (result.title, result.message);
 }
 
 //==============================================================================

@@ -7,7 +7,6 @@
 #include "presets/ZTreeView.h"
 
 #include <cwctype>
-#include <set>
 
 namespace
 {
@@ -21,9 +20,18 @@ bool isExistingFolder (const juce::String& path)
     return PresetPaths::absoluteFile (path).isDirectory();
 }
 
-bool isListableFolder (const juce::File& folder)
+/** The sub-folders the tree shows: real folders whose names do not begin with
+    a full stop (hidden). A link inside the preset tree leads to a folder that
+    the tree shows where it really is, and one that leads out of it (a system
+    folder, a loop, several links to one folder) would be listed again below
+    it, so the tree visits each real folder once by following no link at all.
+    Read with one directory read: a folder holding thousands of presets is
+    listed on every tree rebuild. */
+juce::StringArray listableSubFolders (const juce::File& folder)
 {
-    return ! folder.getFileName().startsWithChar ('.') && ! folder.isHidden();
+    auto names = PresetFiles::childNames (folder, true);
+    names.strings.removeIf ([] (const juce::String& name) { return name.startsWithChar ('.'); });
+    return names;
 }
 
 /** Folders first, then by the natural order of their names. */
@@ -61,11 +69,7 @@ bool ZTreeViewItem::hasSubFolders (const juce::String& folderPath)
     if (! folder.isDirectory())
         return false;
 
-    for (const auto& entry : juce::RangedDirectoryIterator (folder, false, "*", juce::File::findDirectories))
-        if (isListableFolder (entry.getFile()))
-            return true;
-
-    return false;
+    return ! listableSubFolders (folder).isEmpty();
 }
 
 int ZTreeViewItem::compareNatural (const juce::String& a, const juce::String& b)
@@ -141,30 +145,10 @@ void ZTreeViewItem::listSubFolders()
     removeFolderChildren();
 
     const auto folder = PresetPaths::absoluteFile (path);
-    std::set<juce::String> foldersAbove; // resolved paths of this folder and its ancestors; filled on demand
 
-    for (const auto& entry : juce::RangedDirectoryIterator (folder, false, "*", juce::File::findDirectories))
-    {
-        const auto& subFolder = entry.getFile();
-
-        if (! isListableFolder (subFolder))
-            continue;
-
-        // Every open folder lists its whole subtree at once: a link back into a
-        // folder above would never end.
-        if (subFolder.isSymbolicLink())
-        {
-            if (foldersAbove.empty())
-                for (const auto* item = this; item != nullptr; item = item->parentItem)
-                    if (item->path.isNotEmpty())
-                        foldersAbove.insert (PresetFiles::resolvedPath (PresetPaths::absoluteFile (item->path)));
-
-            if (foldersAbove.count (PresetFiles::resolvedPath (subFolder)) != 0)
-                continue;
-        }
-
-        addSubItem (new ZTreeViewItem (subFolder.getFullPathName(), onSelect));
-    }
+    for (const auto& name : listableSubFolders (folder))
+        if (const auto subFolder = PresetPaths::childFile (folder, name); subFolder != juce::File())
+            addSubItem (new ZTreeViewItem (subFolder.getFullPathName(), onSelect));
 
     requestParentLayout();
 

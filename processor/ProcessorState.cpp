@@ -2,6 +2,7 @@
 
 #include "processor/PluginProcessor.h"
 
+#include "presets/PresetFiles.h"
 #include "processor/ExtraEntries.h"
 #include "processor/StateBlock.h"
 
@@ -162,7 +163,8 @@ void PluginProcessor::writeExtraToDefaultPreset (juce::var value, juce::String i
     if (setFileEntries (*xml, type, id, text) == 0)
         appendFileEntry (*xml, type, id, text);
 
-    StateBlock::writeFile (file, *xml);
+    // A protected preset stays as it is; a linked one is written where it points.
+    PresetFiles::writePresetData (presetStore.getRootFolder(), file, StateBlock::render (*xml));
 }
 
 void PluginProcessor::writeExtraToAllPresets (juce::var value, juce::String id, juce::String type)
@@ -184,6 +186,6 @@ void PluginProcessor::writeExtraToAllPresets (juce::var value, juce::String id, 
             appendFileEntry (*xml, type, id, text);
 
         setFileEntries (*xml, type, id, text);
-        StateBlock::writeFile (file, *xml);
+        PresetFiles::writePresetData (presetStore.getRootFolder(), file, StateBlock::render (*xml));
     }
 }

@@ -5,6 +5,8 @@
 #include "presets/PresetFiles.h"
 #include "presets/PresetPaths.h"
 
+#include <functional>
+
 using namespace presettest;
 
 namespace
@@ -59,13 +61,42 @@ TEST_F (FileOps, LoadingReplacesTheStateAndStoresThePathBelowTheRoot)
     manager->loadPresetFile (root.getChildFile ("Default.Y52Preset"));
     EXPECT_EQ (extra (ids::presetName), "Default");
 
-    // A file that cannot be read leaves the state, yet it becomes the current preset.
+    // A file that has gone leaves the state, its version entry and the current preset.
     processor->setExtraValue ("1.1.7", ids::version, "EXTRA");
-    const auto gone = root.getChildFile ("Gone.Y52Preset");
-    manager->loadPresetFile (gone);
+    const auto current = manager->currentPresetFile;
+    manager->loadPresetFile (root.getChildFile ("Gone.Y52Preset"));
     EXPECT_FLOAT_EQ (threshold(), -10.0f);
-    EXPECT_EQ (extra (ids::version), "0");
-    EXPECT_EQ (manager->currentPresetFile, gone);
+    EXPECT_EQ (extra (ids::version), "1.1.7");
+    EXPECT_EQ (manager->currentPresetFile, current);
+    EXPECT_EQ (takeWarnings(), (std::vector<Warning> { { "Load Preset", "Couldn't read the preset 'Gone'." } }));
+}
+
+TEST_F (FileOps, APresetThatDoesNotReadIsNeitherLoadedNorMadeCurrent)
+{
+    const auto good = preset ("Sub/Good.Y52Preset", -21.0f);
+    const auto bad = makeFile (root.getChildFile ("Sub/Bad.Y52Preset"), "no state block in here");
+    start();
+
+    manager->loadPresetFile (good);
+    processor->setExtraValue (1, ids::redDotState, "EXTRA");
+    manager->presetChanged = 0;
+    takeWarnings();
+
+    for (const auto& load : std::initializer_list<std::function<void()>> {
+             [&] { manager->loadPresetFile (bad); },
+             [&] { showFolder (good.getParentDirectory()); selectRowOf (good); manager->stepPreset (-1); } }) // Bad sorts before Good
+    {
+        load();
+        EXPECT_EQ (manager->currentPresetFile, good);
+        EXPECT_EQ (manager->presetNameButton.getButtonText(), "Good");
+        EXPECT_EQ (extra (ids::presetName), "Sub\\Good");
+        EXPECT_EQ (extra (ids::redDotState), "1") << "the modified marker stays";
+        EXPECT_EQ (manager->presetChanged, 0);
+
+        const auto warnings = takeWarnings();
+        ASSERT_EQ (warnings.size(), 1u);
+        EXPECT_EQ (warnings[0].message, "Couldn't read the preset 'Bad'.");
+    }
 }
 
 TEST_F (FileOps, TheArrowsStepThroughTheCurrentPresetsFolderWithoutWrapping)
@@ -345,6 +376,22 @@ TEST_F (FileOps, NewFoldersAreNumberedAndOfferedForANewName)
     EXPECT_EQ (manager->renamePanel.textField.getText(), "New Folder (2)");
     ASSERT_NE (manager->folderTree.getSelectedItem (0), nullptr);
     EXPECT_EQ (manager->folderTree.getSelectedItem (0)->getPath(), root.getChildFile ("New Folder (2)").getFullPathName());
+}
+
+TEST_F (FileOps, ANewFolderThatFailsOpensNoRenamePanel)
+{
+    const auto sub = makeFolder (root.getChildFile ("Sub"));
+    start();
+    showFolder (sub);
+
+    // A file took the listed folder's place: nothing can be made in it, even by the super-user.
+    sub.deleteRecursively();
+    makeFile (sub, "in the way");
+    manager->createNewFolder();
+
+    EXPECT_FALSE (manager->renamePanel.isVisible()) << "the rename panel would rename the listed folder";
+    EXPECT_EQ (model().getFolder(), sub);
+    EXPECT_TRUE (sub.existsAsFile());
 }
 
 TEST_F (FileOps, AStatesPresetNameNeverLeadsOutOfTheRoot)

@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 
 using namespace presettest;
 
@@ -108,19 +109,40 @@ TEST_F (FolderTree, ClosingKeepsTheChildrenAndOpeningListsAfresh)
         << "a listing keeps the favourites node; no folder exists at its path, so it sorts last";
 }
 
-TEST_F (FolderTree, ALinkBackUpTheTreeIsNotFollowed)
+TEST_F (FolderTree, LinkedFoldersAreListedOnlyWhereTheyReallyAre)
 {
     const auto inner = makeFolder (folder.getChildFile ("Inner"));
     const auto other = makeFolder (home.getFolder().getChildFile ("Other"));
+    makeFolder (other.getChildFile ("Deep"));
     std::filesystem::create_directory_symlink (folder.getFullPathName().toStdString(),
                                                inner.getChildFile ("up").getFullPathName().toStdString());
     std::filesystem::create_directory_symlink (other.getFullPathName().toStdString(),
                                                inner.getChildFile ("elsewhere").getFullPathName().toStdString());
 
-    auto& item = show(); // would never return if the link were followed
+    // A diamond: each level links twice to the next, which the listing would visit 2^n times.
+    auto level = inner;
+    for (int depth = 0; depth < 16; ++depth)
+    {
+        const auto next = makeFolder (folder.getChildFile ("L" + juce::String (depth)));
+        for (const auto* name : { "left", "right" })
+            std::filesystem::create_directory_symlink (next.getFullPathName().toStdString(),
+                                                       level.getChildFile (name).getFullPathName().toStdString());
+        level = next;
+    }
 
-    ASSERT_EQ (childNames (item), juce::StringArray ("Inner"));
-    EXPECT_EQ (childNames (*item.getSubItem (0)), juce::StringArray ("elsewhere"));
+    auto& item = show(); // would never return if the loop were followed
+
+    int items = 0;
+    std::function<void (ZTreeViewItem&)> count = [&] (ZTreeViewItem& i) {
+        ++items;
+        for (int c = 0; c < i.getNumSubItems(); ++c)
+            count (*i.getSubItem (c));
+    };
+    count (item);
+
+    EXPECT_EQ (items, 1 + 1 + 16) << "the top folder, Inner and each level, once";
+    EXPECT_EQ (childNames (*item.getSubItem (0)), juce::StringArray()) << "Inner holds nothing but links";
+    EXPECT_FALSE (item.getSubItem (0)->mightContainSubItems());
 }
 
 TEST_F (FolderTree, APressOnAnUnselectedRowCallsBackTwiceAndOnASelectedOneOnce)

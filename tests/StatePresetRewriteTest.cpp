@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 namespace
 {
 using H = StateTestHelpers;
@@ -89,6 +91,27 @@ TEST_F (StatePresetRewriteTest, AllPresetsOfTheRootThatHoldEntriesReceiveTheValu
 
     // The live state is not part of it.
     EXPECT_TRUE (p.getExtraValue (ids::globalTheme, extra).toString() == PluginProcessor::invalidTreeText);
+}
+
+TEST_F (StatePresetRewriteTest, ProtectedPresetsAreLeftAndLinkedOnesWrittenWhereTheyPoint)
+{
+    PluginProcessor p;
+    const juce::String withTheme = R"(<Y52><EXTRA id="gq_y52_globaltheme_opt" value="1"/></Y52>)";
+
+    // Decided from the mode, so the rewrite also leaves it when run by the super-user.
+    const auto locked = put ("Locked.Y52Preset", withTheme);
+    ::chmod (locked.getFullPathName().toRawUTF8(), 0444);
+    const auto lockedBefore = snapshot (locked);
+
+    const auto original = put ("Sub/Original.Y52Preset", withTheme);
+    const auto linked = root().getChildFile ("Linked.Y52Preset");
+    ASSERT_TRUE (original.createSymbolicLink (linked, false));
+
+    p.writeExtraToAllPresets (2, ids::globalTheme, extra);
+
+    expectUntouched (locked, lockedBefore);
+    EXPECT_TRUE (linked.isSymbolicLink()) << "the link stays a link";
+    EXPECT_EQ (H::extraEntriesOfFile (original), (H::Entries { { ids::globalTheme, "2" } }));
 }
 
 TEST_F (StatePresetRewriteTest, DefaultPresetReceivesTheValueInPlaceOrAppended)
