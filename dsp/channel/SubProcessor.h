@@ -173,6 +173,10 @@ private:
     std::unique_ptr<GainRamp> inGain, outGain;
     std::unique_ptr<OversamplerBank> bank;
 
+    // Whether the look-ahead and the colour section's bank ran in the last piece
+    // (audio thread only): when one comes back on, its buffers are cleared first.
+    bool lookAheadRan = false, colourBankRan = false;
+
     // Key high-pass frequency (Hz) stored by setParameter for the audio thread.
     std::atomic<float> scHpfFrequency { 19.0f };
     std::atomic<bool> scHpfPending { false };

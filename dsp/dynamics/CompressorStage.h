@@ -52,6 +52,14 @@ public:
     /** Self-keyed processing of the context's block (callers pass one block as input and output). */
     void processSmoothed (const juce::dsp::ProcessContextReplacing<double>& context) noexcept;
 
+    /** Clears the look-ahead rings of processBlockLookAhead, so that a
+        look-ahead that was off for a while starts from silence. Audio thread. */
+    void silenceLookAhead() noexcept
+    {
+        lookAheadAudio.reset();
+        lookAheadGain.reset();
+    }
+
     /** Zeroes the detector state. Audio thread or prepare. */
     void resetDetector() noexcept { detector.reset(); }
 

@@ -43,6 +43,22 @@ void OversamplerBank::reset() noexcept
     halfBand->reset();
 }
 
+void OversamplerBank::silenceFilters() noexcept
+{
+    reset();
+    fir->reset();
+}
+
+void OversamplerBank::silenceLines() noexcept
+{
+    int largest = ownPathLatency;
+    for (const auto latency : stageLatency)
+        largest = juce::jmax (largest, (int) latency);
+
+    for (auto& d : delays)
+        d->silencePending (largest);
+}
+
 void OversamplerBank::prepare (const juce::dsp::ProcessSpec& newSpec)
 {
     spec = newSpec;

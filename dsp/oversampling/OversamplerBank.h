@@ -37,6 +37,16 @@ public:
     /** Resets every oversampler and its stages. */
     void reset() noexcept;
 
+    /** Clears the filter states of every path (the parameter thread may be
+        selecting another stage at that moment): a bank that was not run for a
+        while then starts from silence instead of the audio its filters held.
+        Audio thread. */
+    void silenceFilters() noexcept;
+
+    /** LatencyDelay::silencePending on all three delay lines, over the largest
+        latency any stage has. Audio thread. */
+    void silenceLines() noexcept;
+
     /** The oversampler that `enabled`, `type` and the prepared rate select. */
     int selectStage() const noexcept;
 
