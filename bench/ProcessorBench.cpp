@@ -1,5 +1,5 @@
-// Cost of the whole plug-in: processBlock on stereo 48 kHz audio with a stereo
-// side chain. Each iteration processes one second of audio in host blocks of the
+// Cost of the whole plug-in: processBlock on stereo 48 kHz (and 96 kHz) audio with
+// a stereo side chain. Each iteration processes one second of audio in host blocks of the
 // given size, after two seconds of warm-up, so the reported time is the cost per
 // second of audio; "realtime" is how many times faster than real time that is,
 // on one core.
@@ -14,8 +14,6 @@
 
 namespace
 {
-constexpr double benchRate = 48000.0;
-constexpr int secondOfAudio = 48000;
 constexpr int hostChannels = 4;   // main stereo, then the side chain
 
 enum Configuration
@@ -57,13 +55,13 @@ void configure (PluginProcessor& p, int configuration)
 // A 0 dBFS 110 Hz tone with a slow tremolo and a little noise keeps the detectors,
 // the limiter and the clipper moving.
 template <typename Sample>
-juce::AudioBuffer<Sample> testSignal()
+juce::AudioBuffer<Sample> testSignal (int secondOfAudio)
 {
     juce::AudioBuffer<Sample> source (hostChannels, secondOfAudio);
     juce::Random random (5);
     for (int i = 0; i < secondOfAudio; ++i)
     {
-        const double t = i / benchRate;
+        const double t = i / (double) secondOfAudio;
         const double v = std::sin (juce::MathConstants<double>::twoPi * 110.0 * t)
                              * (0.55 + 0.45 * std::sin (juce::MathConstants<double>::twoPi * 3.0 * t))
                          + 0.02 * (2.0 * random.nextDouble() - 1.0);
@@ -80,7 +78,7 @@ __attribute__ ((noinline)) void processOneSecond (PluginProcessor& processor, co
                                                   juce::AudioBuffer<Sample>& block, juce::MidiBuffer& midi)
 {
     const int blockSize = block.getNumSamples();
-    for (int start = 0; start + blockSize <= secondOfAudio; start += blockSize)
+    for (int start = 0; start + blockSize <= source.getNumSamples(); start += blockSize)
     {
         for (int c = 0; c < hostChannels; ++c)
             block.copyFrom (c, 0, source, c, start, blockSize);
@@ -96,7 +94,7 @@ __attribute__ ((noinline)) void warmUp (PluginProcessor& processor, const juce::
     constexpr int warmUpSeconds = 2;
     const int blockSize = block.getNumSamples();
     for (int second = 0; second < warmUpSeconds; ++second)
-        for (int start = 0; start + blockSize <= secondOfAudio; start += blockSize)
+        for (int start = 0; start + blockSize <= source.getNumSamples(); start += blockSize)
         {
             juce::AudioBuffer<Sample> piece (block.getArrayOfWritePointers(), hostChannels, 0, blockSize);
             for (int c = 0; c < hostChannels; ++c)
@@ -105,9 +103,10 @@ __attribute__ ((noinline)) void warmUp (PluginProcessor& processor, const juce::
         }
 }
 
-template <typename Sample>
+template <typename Sample, int rate = 48000>
 void processorStereo (benchmark::State& state)
 {
+    constexpr double benchRate = (double) rate;
     const int blockSize = (int) state.range (0);
     auto processor = std::make_unique<PluginProcessor>();
     processor->setProcessingPrecision (std::is_same_v<Sample, double> ? juce::AudioProcessor::doublePrecision
@@ -115,7 +114,7 @@ void processorStereo (benchmark::State& state)
     configure (*processor, (int) state.range (1));
     processor->prepareToPlay (benchRate, blockSize);
 
-    const auto source = testSignal<Sample>();
+    const auto source = testSignal<Sample> (rate);
     juce::AudioBuffer<Sample> block (hostChannels, blockSize);
     juce::MidiBuffer midi;
 
@@ -146,3 +145,5 @@ void configurations (benchmark::internal::Benchmark* b)
 // limiter, 3 every stage with the clipper.
 BENCHMARK_TEMPLATE (processorStereo, double)->Apply (configurations);
 BENCHMARK_TEMPLATE (processorStereo, float)->Apply (configurations);
+// The same at 96 kHz: still one second of audio per iteration.
+BENCHMARK_TEMPLATE (processorStereo, float, 96000)->Apply (configurations);

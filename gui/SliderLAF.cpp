@@ -359,6 +359,16 @@ bool SliderLAF::keyPressed (const juce::KeyPress&, juce::Component*)
 
 void SliderLAF::timerCallback (int timerId)
 {
+    if (timerId == flashTimer)
+    {
+        stopTimer (flashTimer);
+        flashVariant = 0;
+        loadImagesForStyle (style);
+        if (auto* slider = attachedSlider.getComponent())
+            slider->repaint();
+        return;
+    }
+
     auto* label = valueLabel.getComponent();
     auto* slider = attachedSlider.getComponent();
     if (slider == nullptr || style == 0 || label == nullptr || ! textBoxVisible)
@@ -410,15 +420,8 @@ void SliderLAF::sliderValueChanged (juce::Slider*)
     flashVariant = 1;
     loadImagesForStyle (style);
 
-    // Each change schedules its own reset; one whose instance is gone is dropped.
-    juce::Timer::callAfterDelay (flashMs, [self = juce::Component::SafePointer<SliderLAF> (this)]
-    {
-        if (self == nullptr)
-            return;
-        self->flashVariant = 0;
-        self->loadImagesForStyle (self->style);
-        if (auto* slider = self->attachedSlider.getComponent())
-            slider->repaint();
-    });
+    // One timer of this instance, restarted by every change: the flash ends
+    // flashMs after the last one, and nothing outlives the look-and-feel.
+    startTimer (flashTimer, flashMs);
 }
 } // namespace LAFs

@@ -27,7 +27,7 @@ class SliderLAF : public juce::Component,
                   public juce::Slider::Listener
 {
 public:
-    enum TimerIds { fadeInTimer = 0, fadeOutTimer = 1, leaveTimer = 2 };
+    enum TimerIds { fadeInTimer = 0, fadeOutTimer = 1, leaveTimer = 2, flashTimer = 3 };
     static constexpr int fadeInMs = 25, fadeOutMs = 50, leaveDelayMs = 1000, flashMs = 150;
 
     SliderLAF (int style, bool selector, bool valueEditable);

@@ -25,6 +25,7 @@ constexpr float biasRangeDb = 18.0f;
 constexpr double biasRampSeconds = 0.1;
 
 constexpr int meterTimerMs = 50;
+constexpr int latencyReportMs = 20;   // a latency changed off the message thread reaches the host this late at most
 
 // Fixed settings of the input stages (Y64 parameter index, value).
 struct StageSetting
@@ -145,6 +146,7 @@ void PluginProcessor::prepareToPlay (double sampleRate, int samplesPerBlock)
 
     processor1.prepare (processSpec);
     processor2.prepare (processSpec);
+    chain->secondResume.prepare (sampleRate);
 
     highRateLowPass->prepare (processSpec);
     highRateLowPass->q[0] = highRateLowPass->q[1] = highRateLowPassQ;
@@ -160,6 +162,7 @@ void PluginProcessor::prepareToPlay (double sampleRate, int samplesPerBlock)
 
     resetMeterSmoothers();
     startTimer (meterDecayA, meterTimerMs);
+    startTimer (latencyReport, latencyReportMs);
     prepareMeters (processSpec);
 
     bankA.prepare (processSpec);
@@ -297,6 +300,7 @@ void PluginProcessor::processSubBlock (juce::AudioBuffer<double>& buffer) noexce
 
 void PluginProcessor::processCore (juce::AudioBuffer<double>& dry, juce::AudioBuffer<double>& key) noexcept
 {
+    silenceLatencyPathsTurnedOn();
     const int channels = dry.getNumChannels();
     const int n = dry.getNumSamples();
     const bool inputGains = parameterEnabled[enableInput].load() != 0;
@@ -322,12 +326,23 @@ void PluginProcessor::processCore (juce::AudioBuffer<double>& dry, juce::AudioBu
 
     processor1.process (work, key);
 
+    // While OverDrive is 0 the second channel's result is discarded, so it does
+    // not run; when it runs again its result fades in.
     auto second = viewOf (secondBuffer, channels, n);
-    copyChannels (second, work, 0, channels);
-    processor2.process (second, key);
+    if (overDrive)
+    {
+        chain->secondResume.markRunning();
+        copyChannels (second, work, 0, channels);
+        processor2.process (second, key);
+    }
+    else
+    {
+        chain->secondResume.markIdle();
+        processor2.standStill (n);
+    }
 
     if (overDrive && parameterEnabled[enableOverDrive].load() != 0)
-        copyChannels (work, second, 0, channels);
+        chain->secondResume.apply (work, second);
     else if (overDrive && oversampled && soul)
         // The latency counts the second channel's bank; keep the first channel's
         // result aligned with it while the second one's is discarded.
@@ -374,8 +389,46 @@ void PluginProcessor::bypassHostBlock (juce::AudioBuffer<double>& buffer) noexce
     delayAsTheChain (buffer, ParallelPath::hostBypass);
 }
 
+void PluginProcessor::silenceLatencyPathsTurnedOn() noexcept
+{
+    // Called right before the switches are read for use, so a switch that another
+    // thread turns on in the middle of a block is caught at its first use.
+    const bool os = isOn (mirror (Mirror::osSwitch));
+    const bool soul = os && isOn (mirror (Mirror::soul));
+    const unsigned running = (os ? osPath : 0u) | (soul ? soulPath : 0u)
+                           | (soul && isOn (mirror (Mirror::overDrive)) ? overDrivePath : 0u)
+                           | (os && isOn (mirror (Mirror::limiterMode)) ? outputBankPath : 0u)
+                           | (isOn (mirror (Mirror::lookAhead)) ? lookAheadPath : 0u);
+    const unsigned turnedOn = running & ~latencyPathsRunning;
+    latencyPathsRunning = running;
+
+    if ((turnedOn & osPath) != 0)
+    {
+        bankA.silenceLines();
+        bankA.silenceFilters();
+    }
+    // The host's bypassed blocks run the channels' lines with OS SW alone.
+    if ((turnedOn & (osPath | soulPath)) != 0)
+        processor1.getBank().silenceLines();
+    if ((turnedOn & (osPath | soulPath | overDrivePath)) != 0)
+        processor2.getBank().silenceLines();
+    if ((turnedOn & outputBankPath) != 0)
+    {
+        bankB.silenceLines();
+        bankB.silenceFilters();
+    }
+    if ((turnedOn & lookAheadPath) != 0)
+    {
+        auto& compressor = processor1.getCompressor();
+        compressor.audioDelay.reset();
+        compressor.keyDelay.reset();
+    }
+}
+
 void PluginProcessor::delayAsTheChain (juce::AudioBuffer<double>& buffer, ParallelPath path) noexcept
 {
+    silenceLatencyPathsTurnedOn();
+
     // The terms of the reported latency: the channels' banks while Soul runs them
     // (the second channel's while OverDrive puts it in series), the main bank and,
     // with a limiter mode, the output bank, all while OS SW is on; the look-ahead.

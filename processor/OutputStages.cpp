@@ -41,6 +41,8 @@ void PluginProcessor::applyOutputLimiter (juce::AudioBuffer<double>& buffer) noe
     if (n <= 0)
         return;
 
+    silenceLatencyPathsTurnedOn();   // the output bank is read here, late in the block
+
     runOutputStage (bankB, mirror (Mirror::osSwitch) != 0.0f, buffer,
                     [this] (juce::dsp::AudioBlock<double>& block) { outputLimiter->process (block); });
     outputGainReduction.update (outputLimiter->getGainReductionDb(), n);
@@ -51,6 +53,8 @@ void PluginProcessor::applyClipper (juce::AudioBuffer<double>& buffer) noexcept
     const int n = buffer.getNumSamples();
     if (n <= 0)
         return;
+
+    silenceLatencyPathsTurnedOn();   // the output bank is read here, late in the block
 
     runOutputStage (bankB, mirror (Mirror::osSwitch) != 0.0f, buffer,
                     [this] (juce::dsp::AudioBlock<double>& block) { clipper->process (block); });

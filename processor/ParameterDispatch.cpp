@@ -361,6 +361,14 @@ void PluginProcessor::updateLatency()
     if (isOn (mirror (Mirror::lookAhead)))
         total += processor1.getCompressor().getLookAheadSamples();
 
+    chainLatency.store (total);
+    if (juce::MessageManager::existsAndIsCurrentThread())
+        reportLatency();
+}
+
+void PluginProcessor::reportLatency()
+{
+    const int total = chainLatency.load();
     if (total != getLatencySamples())
         setLatencySamples (total);
 }

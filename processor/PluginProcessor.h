@@ -90,6 +90,11 @@ public:
     bool isParameterEnabled (const juce::String& id) const;
 
     float mirror (Mirror m) const noexcept { return parameterMirror[(size_t) m].load(); }
+
+    /** The latency in samples that the switches give the chain now. The host is
+        told on the message thread: at once for a change made there, else by the
+        next tick of timer 7. Any thread. */
+    int getChainLatency() const noexcept { return chainLatency.load(); }
     bool isAAX() const { return wrapperName.equalsIgnoreCase (product::aaxWrapperName); }
 
     /** The framework's description of the plug-in format and the OS name. */
@@ -175,6 +180,7 @@ public:
     {
         modifiedCheck = 0,       // 1000 ms, started and stopped by the preset browser
         meterDecayA = 5,         // 50 ms, from the first prepare on: the level meters' fall
+        latencyReport = 7,       // 20 ms, from the first prepare on: hands a latency changed elsewhere to the host
         hostGainReduction = 9    // 50 ms, AAX only: the host's gain-reduction meter
     };
 
@@ -311,6 +317,12 @@ private:
     void applyAttack (float value);
     void updateLatency();
 
+    // The framework's reported latency is a plain int that hosts read on the
+    // message thread, so only the message thread sets it (reportLatency); the
+    // dispatch, on any thread, leaves the new value here.
+    std::atomic<int> chainLatency { 0 };
+    void reportLatency();
+
     // The newest value handed to parameterChanged per Mirror index (the mirrors'
     // defaults until then).
     std::array<std::atomic<float>, (size_t) Mirror::count> incomingValues {};
@@ -326,6 +338,14 @@ private:
     void processSubBlock (juce::AudioBuffer<double>& buffer) noexcept;
     void processCore (juce::AudioBuffer<double>& dry, juce::AudioBuffer<double>& key) noexcept;
     void bypassHostBlock (juce::AudioBuffer<double>& buffer) noexcept;
+
+    // The delays and oversampling filters that a latency switch brings in hold the
+    // audio of the last time they ran; when a switch turns on, they are cleared
+    // before their first use. Audio thread only: one bit per LatencyPath, set
+    // while the path runs.
+    enum LatencyPath : unsigned { osPath = 1, soulPath = 2, overDrivePath = 4, outputBankPath = 8, lookAheadPath = 16 };
+    unsigned latencyPathsRunning = 0;
+    void silenceLatencyPathsTurnedOn() noexcept;
 
     // The signals that run beside the chain and are delayed as it is.
     enum class ParallelPath { dry, bypassCopy, hostBypass };

@@ -10,15 +10,16 @@
 
 namespace
 {
-const juce::Identifier parameterType { "PARAM" };
-
-/** A PARAM value that reads as NaN would reach the DSP as NaN (the framework
-    clamps infinities but passes NaN on); such a value is dropped, so that the
-    parameter takes its default. */
-void dropNonFiniteParameterValues (juce::ValueTree& tree)
+/** A value that reads as NaN would reach the DSP as NaN (the framework clamps
+    infinities but passes NaN on); such a value is dropped, so that the
+    parameter takes its default. The framework binds a parameter to a child of
+    any type whose "id" is the parameter's identifier, so every such child is
+    checked, not only the PARAM ones. */
+void dropNonFiniteParameterValues (juce::ValueTree& tree, const juce::StringArray& parameterIds)
 {
     for (auto child : tree)
-        if (child.hasType (parameterType) && child.hasProperty (ExtraEntries::valueProperty)
+        if (child.hasProperty (ExtraEntries::valueProperty)
+            && parameterIds.contains (child.getProperty (ExtraEntries::idProperty).toString())
             && ! std::isfinite ((double) child.getProperty (ExtraEntries::valueProperty)))
             child.removeProperty (ExtraEntries::valueProperty, nullptr);
 }
@@ -97,7 +98,7 @@ void PluginProcessor::setStateInformation (const void* data, int sizeInBytes)
         return;
 
     auto tree = juce::ValueTree::fromXml (*xml);
-    dropNonFiniteParameterValues (tree);
+    dropNonFiniteParameterValues (tree, parameterIds);
 
     // The framework swaps the tree under its lock, clears the undo history and
     // pushes the restored values to the parameters on this thread.

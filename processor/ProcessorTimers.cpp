@@ -73,6 +73,10 @@ void PluginProcessor::timerCallback (int timerID)
             levelMeters.tickRamps (processSpec.sampleRate);
             break;
 
+        case latencyReport:
+            reportLatency();
+            break;
+
         case hostGainReduction:
         {
             auto* parameter = apvts.getParameter (ids::gainReduction);

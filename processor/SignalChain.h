@@ -5,6 +5,7 @@
 #include "dsp/core/DryWetStage.h"
 #include "dsp/core/DSPHost.h"
 #include "dsp/core/GainRamp.h"
+#include "dsp/core/ResumeFade.h"
 #include "dsp/dynamics/DualStageLimiter.h"
 #include "dsp/dynamics/GainReductionMeter.h"
 #include "dsp/dynamics/ZClipper.h"
@@ -27,6 +28,8 @@ struct SignalChain
     // The two compressor channels; the second runs in series while OverDrive is on.
     SubProcessor processor1 { dspHost, "processor1" };
     SubProcessor processor2 { dspHost, "processor2" };
+    // The second channel stands still while OverDrive is 0; its result fades back in.
+    ResumeFade secondResume;
 
     OversamplerBank bankA;   // around the main saturation
     OversamplerBank bankB;   // around the output limiter or clipper

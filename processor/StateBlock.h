@@ -8,11 +8,24 @@
     Pure functions on their arguments; any thread. */
 struct StateBlock
 {
+    /** Elements nested deeper than this (the root is level 1) are refused. The
+        blocks the plug-in writes are two levels deep; the framework's parser
+        recurses once per level, so an unbounded depth overflows the stack. */
+    static constexpr int maximumDepth = 8;
+
     /** The XML in a block, or nullptr when the block is too short, has another
         magic, a zero count or text that does not parse. A count larger than the
-        bytes that follow parses what is there. Safe on any bytes: text that is
-        not valid UTF-8 is refused before the framework's parser sees it. */
-    static std::unique_ptr<juce::XmlElement> parse (const void* data, size_t sizeInBytes);
+        bytes that follow parses what is there. Safe on any bytes, in time
+        linear in the size: before the framework's parser sees the text, it is
+        refused when it is not valid UTF-8 or holds markup the plug-in never
+        writes and the parser does not survive: a processing instruction or
+        declaration other than one leading <?xml ...?>, a DOCTYPE, a CDATA
+        section, an entity other than the five predefined ones and numeric
+        character references, a '<' inside a tag or an '&' outside its quotes,
+        or nesting deeper than maximumDepth. Comments are allowed. When
+        whyRefused is given, a refusal says there why. */
+    static std::unique_ptr<juce::XmlElement> parse (const void* data, size_t sizeInBytes,
+                                                    juce::String* whyRefused = nullptr);
 
     /** The block for xml. */
     static juce::MemoryBlock render (const juce::XmlElement& xml);

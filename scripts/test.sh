@@ -48,4 +48,4 @@ cmake -S "$root" -B "$tsan_dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
       -DY52_SANITIZE_THREAD=ON -DY52_BUILD_BENCH=OFF
 cmake --build "$tsan_dir" --target y52tests --parallel "$(nproc)"
 TSAN_OPTIONS="halt_on_error=1 exitcode=66" "$tsan_dir/tests/y52tests" \
-    --gtest_filter='ProcessorConcurrency.*:StateExtraTest.HostThreadStateCallsAndMessageThreadEntriesDoNotRace'
+    --gtest_filter='ProcessorConcurrency.*:ProcessorSoak.*:StateExtraTest.HostThreadStateCallsAndMessageThreadEntriesDoNotRace'

@@ -3,6 +3,7 @@
 #include "dsp/core/DryWetStage.h"
 #include "dsp/core/LatencyDelay.h"
 #include "dsp/oversampling/FirLowPass.h"
+#include "dsp/oversampling/HalfBandTwoTimes.h"
 #include "dsp/oversampling/OversamplerBank.h"
 
 #include <gtest/gtest.h>
@@ -152,6 +153,69 @@ TEST (OversamplerBank, MonoBankProcessesItsOneChannel)
 }
 
 //==============================================================================
+TEST (HalfBandTwoTimes, EqualsTheFrameworks2xBitForBitAndReportsItsLatency)
+{
+    // Mono and stereo, host blocks of odd and varying lengths, a processed 2x
+    // signal in between: both the 2x block and the result must be identical.
+    for (const int channels : { 1, 2 })
+    {
+        SCOPED_TRACE (channels);
+        constexpr int maxBlock = 96;
+        juce::dsp::Oversampling<double> framework ((size_t) channels, 1,
+                                                    juce::dsp::Oversampling<double>::filterHalfBandFIREquiripple, true, false);
+        framework.initProcessing ((size_t) maxBlock);
+        HalfBandTwoTimes own;
+        own.prepare (maxBlock);
+        ASSERT_EQ (own.getLatencyInSamples(), framework.getLatencyInSamples());
+
+        juce::AudioBuffer<double> input (channels, 2000);
+        juce::Random random (17);
+        for (int c = 0; c < channels; ++c)
+            for (int i = 0; i < input.getNumSamples(); ++i)
+                input.setSample (c, i, 0.9 * (2.0 * random.nextDouble() - 1.0));
+        auto theirs = input, ours = input;
+        const int lengths[] { 96, 1, 37, 64, 95, 2, 96 };
+        int start = 0;
+        for (int k = 0; start < input.getNumSamples(); ++k)
+        {
+            const int n = juce::jmin (lengths[k % 7], input.getNumSamples() - start);
+            juce::dsp::AudioBlock<double> a (theirs), b (ours);
+            auto pieceA = a.getSubBlock ((size_t) start, (size_t) n), pieceB = b.getSubBlock ((size_t) start, (size_t) n);
+            auto upA = framework.processSamplesUp (pieceA);
+            auto upB = own.processSamplesUp (pieceB);
+            ASSERT_EQ (upA.getNumSamples(), upB.getNumSamples());
+            for (size_t c = 0; c < (size_t) channels; ++c)
+                for (size_t i = 0; i < upA.getNumSamples(); ++i)
+                {
+                    ASSERT_EQ (upA.getSample ((int) c, (int) i), upB.getSample ((int) c, (int) i)) << "up, sample " << start;
+                    // A nonlinear step between, as the saturators are.
+                    const double x = upA.getSample ((int) c, (int) i);
+                    upA.setSample ((int) c, (int) i, std::tanh (2.0 * x));
+                    upB.setSample ((int) c, (int) i, std::tanh (2.0 * x));
+                }
+            framework.processSamplesDown (pieceA);
+            own.processSamplesDown (pieceB);
+            start += n;
+        }
+
+        for (int c = 0; c < channels; ++c)
+            for (int i = 0; i < input.getNumSamples(); ++i)
+                ASSERT_EQ (theirs.getSample (c, i), ours.getSample (c, i)) << "down, channel " << c << " sample " << i;
+
+        // A reset starts both from silence again.
+        framework.reset();
+        own.reset();
+        juce::dsp::AudioBlock<double> a (theirs), b (ours);
+        auto pieceA = a.getSubBlock (0, 50), pieceB = b.getSubBlock (0, 50);
+        framework.processSamplesUp (pieceA);
+        own.processSamplesUp (pieceB);
+        framework.processSamplesDown (pieceA);
+        own.processSamplesDown (pieceB);
+        for (int i = 0; i < 50; ++i)
+            ASSERT_EQ (theirs.getSample (0, i), ours.getSample (0, i)) << "after reset, sample " << i;
+    }
+}
+
 TEST (FirLowPass, DesignHasItsTapsNormalisationAndSymmetry)
 {
     FirLowPass::Section s;

@@ -27,7 +27,7 @@ std::vector<double> derivedSettings (PluginProcessor& p)
     s.push_back (p.biasTarget.load());
     s.push_back (p.outputLimiter->threshold.load());
     s.push_back (p.outputLimiter->release.load());
-    s.push_back (p.getLatencySamples());
+    s.push_back (p.getChainLatency());
     for (int m = 0; m < (int) Mirror::count; ++m)
         s.push_back (p.mirror ((Mirror) m));
     return s;
@@ -123,4 +123,39 @@ TEST (ProcessorConcurrency, ParameterChangesFromTwoThreadsWhileBlocksRunLeaveCon
 
     EXPECT_TRUE (finite);
     EXPECT_EQ (inconsistentRounds, 0);
+}
+
+// The host reads the reported latency on the message thread while automation
+// switches the latency on another thread: the report is written on the message
+// thread too, so the two never race, and once the message loop has run it is
+// the chain's latency.
+TEST (ProcessorConcurrency, LatencySwitchedOnAnotherThreadIsReportedOnTheMessageThread)
+{
+    ProcessorRig r (48000.0, 64);
+    auto& p = *r;
+    std::atomic<bool> done { false };
+
+    std::thread automation ([&]
+    {
+        juce::Random random (5);
+        for (int k = 0; k < 2000; ++k)
+            p.apvts.getParameter (k % 2 == 0 ? ids::lookAhead : ids::osSwitch)
+                ->setValueNotifyingHost (random.nextBool() ? 1.0f : 0.0f);
+        p.apvts.getParameter (ids::osSwitch)->setValueNotifyingHost (0.0f);
+        p.apvts.getParameter (ids::lookAhead)->setValueNotifyingHost (1.0f);
+        done = true;
+    });
+
+    int sum = 0;
+    while (! done.load())
+    {
+        sum += p.getLatencySamples();   // as a host reads it
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (1);
+    }
+    automation.join();
+    EXPECT_GE (sum, 0);
+
+    juce::MessageManager::getInstance()->runDispatchLoopUntil (100);
+    EXPECT_EQ (p.getChainLatency(), 96);   // 2 ms of look-ahead at 48 kHz
+    EXPECT_EQ (p.getLatencySamples(), 96);
 }

@@ -144,3 +144,72 @@ TEST (ProcessorLatency, ReportedLatencyIsTheDelayOfTheProcessedDryAndBypassedSig
         r.set (ids::bypass, 0.0f);
     }
 }
+
+// A latency switch brings in delay lines, look-ahead rings and oversampling
+// filters that hold the audio of the last time they ran. Loud audio with the
+// switch on, silence with it off, then the switch on again over silence: what
+// comes out must be silence, for the wet (at high gains, limiter off), the dry
+// and the bypassed signal.
+TEST (ProcessorLatency, SwitchedOnLatencyPathStartsFromSilence)
+{
+    struct Setting { const char* id; float value; };
+    struct Case { const char* what; std::vector<Setting> already; Setting turnedOn; float offValue; };
+    const Case cases[] {
+        { "LookAhead SW", {}, { ids::lookAhead, 1.0f }, 0.0f },
+        { "OS SW", {}, { ids::osSwitch, 1.0f }, 0.0f },
+        { "OS SW with Soul, OverDrive and the limiter", { { ids::soul, 1.0f }, { ids::overDrive, 100.0f }, { ids::limiterMode, 2.0f } },
+          { ids::osSwitch, 1.0f }, 0.0f },
+        { "Soul with OS on", { { ids::osSwitch, 1.0f } }, { ids::soul, 1.0f }, 0.0f },
+        { "Lmt ModeSW. with OS on", { { ids::osSwitch, 1.0f } }, { ids::limiterMode, 1.0f }, 0.0f },
+        { "OverDrive with OS and Soul on", { { ids::osSwitch, 1.0f }, { ids::soul, 1.0f } }, { ids::overDrive, 100.0f }, 0.0f },
+    };
+    struct Output { const char* what; float mix; float bypass; };
+    const Output outputs[] { { "wet", 0.0f, 0.0f }, { "dry", 100.0f, 0.0f }, { "bypassed", 0.0f, 1.0f } };
+
+    constexpr int length = 4 * blockSize;
+    auto square = rig::silence (2, length);
+    for (int c = 0; c < 2; ++c)
+        for (int i = 0; i < length; ++i)
+            square.setSample (c, i, (i / 24) % 2 == 0 ? 1.0 : -1.0);
+    // Long enough for every filter's tail to die away at these gains.
+    const auto quiet = rig::silence (2, (int) rate);
+
+    for (const auto& c : cases)
+    {
+        for (const auto& o : outputs)
+        {
+            SCOPED_TRACE (juce::String (c.what) + ", " + o.what);
+
+            // The same run after silence instead of the loud audio is the reference
+            // (turning a switch on over silence may have a response of its own).
+            juce::AudioBuffer<double> results[2];
+            for (int heard = 0; heard < 2; ++heard)
+            {
+                ProcessorRig r (rate, blockSize);
+                r.makeDeterministic();
+                r.set (ids::limiterMode, 0.0f);
+                r.set (ids::txIn, 9.0f);
+                r.set (ids::makeup, 18.0f);
+                r.set (ids::mix, o.mix);
+                r.set (ids::bypass, o.bypass);
+                for (const auto& s : c.already)
+                    r.set (s.id, s.value);
+
+                r.set (c.turnedOn.id, c.turnedOn.value);
+                r.render (heard == 1 ? square : rig::silence (2, length));
+                r.set (c.turnedOn.id, c.offValue);
+                r.render (quiet);
+                r.set (c.turnedOn.id, c.turnedOn.value);
+                results[heard] = r.render (rig::silence (2, length));
+            }
+
+            results[1].addFrom (0, 0, results[0], 0, 0, length, -1.0);
+            results[1].addFrom (1, 0, results[0], 1, 0, length, -1.0);
+            // The detectors' state after loud audio leaves differences far below -60 dB.
+            // Soul's own saturators and colour filters (no latency) keep their state
+            // while it is off, so its wet output is not compared.
+            if (! (o.mix == 0.0f && o.bypass == 0.0f && juce::String (c.turnedOn.id) == ids::soul))
+                EXPECT_LT (rig::peak (results[1]), 1.0e-3);
+        }
+    }
+}

@@ -63,3 +63,45 @@ if(NOT first_listing STREQUAL second_listing)
     message(FATAL_ERROR "parameter texts differ after the state was loaded\nsaved:${first_listing}\nloaded:${second_listing}")
 endif()
 message("state carried over:${second_listing}")
+
+# Damaged state files: one that would loop the framework's XML parser for ever,
+# one that would overflow its stack. The host refuses each at once, says why and
+# renders nothing.
+foreach(case "state-instruction-before-text.bin|processing instruction"
+             "state-deep-nesting.bin|nested more than")
+    string(REPLACE "|" ";" case "${case}")
+    list(GET case 0 file)
+    list(GET case 1 reason)
+    file(MAKE_DIRECTORY "${WORK}/refused")
+    execute_process(
+        COMMAND "${CMAKE_COMMAND}" -E env "HOME=${WORK}/refused" "${HOST}" "${BUNDLE}"
+                --out "${WORK}/refused/out.wav" --seconds 0.2 --load-state "${DATA}/${file}"
+        RESULT_VARIABLE result
+        OUTPUT_VARIABLE out
+        ERROR_VARIABLE err
+        TIMEOUT 60)
+    if(result EQUAL 0 OR NOT err MATCHES "refused: it holds [^\n]*${reason}")
+        message(FATAL_ERROR "${file}: the host did not refuse it (${result}):\n${out}${err}")
+    endif()
+    if(EXISTS "${WORK}/refused/out.wav")
+        message(FATAL_ERROR "${file}: the host rendered audio after refusing the state")
+    endif()
+    message("${file}: ${err}")
+endforeach()
+
+# The same files handed to the plug-in itself through its VST3 component: it
+# ignores them (the defaults stay), and the run goes on and ends.
+foreach(file state-instruction-before-text.bin state-deep-nesting.bin)
+    execute_process(
+        COMMAND "${CMAKE_COMMAND}" -E env "HOME=${WORK}/refused" "${HOST}" "${BUNDLE}"
+                --out "${WORK}/refused/out.wav" --seconds 0.2 --load-state-unchecked "${DATA}/${file}"
+        RESULT_VARIABLE result
+        OUTPUT_VARIABLE out
+        ERROR_VARIABLE err
+        TIMEOUT 60)
+    if(NOT result EQUAL 0 OR NOT out MATCHES "Threshold = -10.00 dB")
+        message(FATAL_ERROR "${file} through the plug-in (${result}):\n${out}${err}")
+    endif()
+    string(REGEX MATCH "state: [^\n]*" handed "${out}")
+    message("${handed}")
+endforeach()

@@ -4,24 +4,38 @@
 //
 //   y52host [bundle.vst3] [--out out.wav] [--in in.wav] [--rate 48000]
 //           [--block 512] [--seconds 4] [--param "Name=text"]...
-//           [--save-state FILE] [--load-state FILE] [--double] [--measure-latency]
+//           [--save-state FILE] [--load-state FILE] [--load-state-unchecked FILE]
+//           [--double] [--measure-latency]
+//
+// --load-state takes a state this host saved or a plug-in state block (a preset
+// file); a file that the plug-in's state reader would refuse is refused here
+// with the reason. --load-state-unchecked hands a plug-in state block to the
+// plug-in as it is, so that the plug-in's own refusal can be tried.
 
 #include "ToleratedXErrors.h"
 
 #include <juce_audio_formats/juce_audio_formats.h>
 #include <juce_audio_processors/juce_audio_processors.h>
 
+#include "processor/StateBlock.h"
+
 #include <cmath>
 #include <iostream>
 
 namespace
 {
+// The framework's VST3 host stores a plug-in's state as this XML element with
+// the component's state, base64, in a child.
+const juce::String hostStateTag { "VST3PluginState" };
+const juce::String componentStateTag { "IComponent" };
+
 struct Options
 {
     juce::File bundle = juce::File ("~/.vst3/Y52 Drezo.vst3");
     juce::File output = juce::File::getCurrentWorkingDirectory().getChildFile ("y52host-out.wav");
     juce::File input;
     juce::File saveState, loadState;
+    bool checkLoadedState = true;
     double sampleRate = 48000.0;
     int blockSize = 512;
     double seconds = 4.0;
@@ -36,7 +50,8 @@ void printUsage()
 {
     std::cout << "usage: y52host [bundle.vst3] [--out FILE.wav] [--in FILE.wav] [--rate HZ] [--block N]\n"
                  "               [--seconds S] [--param \"Name=text\"]... [--save-state FILE]\n"
-                 "               [--load-state FILE] [--double] [--measure-latency]\n"
+                 "               [--load-state FILE] [--load-state-unchecked FILE] [--double]\n"
+                 "               [--measure-latency]\n"
                  "               [--show-editor SECONDS]\n";
 }
 
@@ -77,8 +92,11 @@ bool parseArguments (const juce::StringArray& args, Options& options, juce::Stri
                 options.input = juce::File::getCurrentWorkingDirectory().getChildFile (value);
             else if (arg == "--save-state")
                 options.saveState = juce::File::getCurrentWorkingDirectory().getChildFile (value);
-            else if (arg == "--load-state")
+            else if (arg == "--load-state" || arg == "--load-state-unchecked")
+            {
                 options.loadState = juce::File::getCurrentWorkingDirectory().getChildFile (value);
+                options.checkLoadedState = arg == "--load-state";
+            }
             else if (arg == "--rate")
                 options.sampleRate = value.getDoubleValue();
             else if (arg == "--block")
@@ -329,6 +347,53 @@ void showEditor (juce::AudioPluginInstance& plugin, double seconds)
     delete editor;
 }
 
+/** A plug-in state block (a preset file's bytes) as this host stores a VST3
+    plug-in's state: the component's state, base64, in the framework's XML. */
+juce::MemoryBlock hostStateAround (const juce::MemoryBlock& pluginBlock)
+{
+    juce::XmlElement state (hostStateTag);
+    state.createNewChildElement (componentStateTag)->addTextElement (pluginBlock.toBase64Encoding());
+    juce::MemoryBlock block;
+    juce::AudioProcessor::copyXmlToBinary (state, block);
+    return block;
+}
+
+/** The state to hand to the plug-in for a file's bytes: a state this host saved,
+    or a plug-in state block wrapped as one. Both the host's XML and the plug-in's
+    block inside go through the plug-in's own state reader first (the host's
+    parser is the framework's, which hangs or overflows on the same text); on a
+    refusal why says why and the result is empty. */
+juce::MemoryBlock checkedHostState (const juce::MemoryBlock& file, juce::String& why)
+{
+    const auto xml = StateBlock::parse (file.getData(), file.getSize(), &why);
+    if (xml == nullptr)
+        return {};
+
+    if (StateBlock::hasStateRoot (*xml))
+        return hostStateAround (file);
+
+    if (xml->getTagName() != hostStateTag)
+    {
+        why = "its root element <" + xml->getTagName() + "> is neither a host state nor the plug-in's state";
+        return {};
+    }
+
+    juce::MemoryBlock pluginBlock;
+    const auto* component = xml->getChildByName (componentStateTag);
+    if (component == nullptr || ! pluginBlock.fromBase64Encoding (component->getAllSubText()))
+    {
+        why = "it holds no plug-in state";
+        return {};
+    }
+
+    const auto inner = StateBlock::parse (pluginBlock.getData(), pluginBlock.getSize(), &why);
+    if (inner != nullptr && ! StateBlock::hasStateRoot (*inner))
+        why = "its plug-in state's root element <" + inner->getTagName() + "> is not the plug-in's";
+    else if (inner == nullptr)
+        why = "its plug-in state: " + why;
+    return why.isEmpty() ? file : juce::MemoryBlock();
+}
+
 int run (const Options& options)
 {
     juce::AudioPluginFormatManager formatManager;
@@ -365,7 +430,23 @@ int run (const Options& options)
             std::cerr << "error: cannot read state file " << options.loadState.getFullPathName() << "\n";
             return 2;
         }
+
+        juce::String why;
+        if (options.checkLoadedState)
+            state = checkedHostState (state, why);
+        else
+            state = hostStateAround (state);
+
+        if (why.isNotEmpty())
+        {
+            std::cerr << "error: state file " << options.loadState.getFullPathName() << " refused: " << why << "\n";
+            return 2;
+        }
+
+        const auto start = juce::Time::getHighResolutionTicks();
         plugin->setStateInformation (state.getData(), (int) state.getSize());
+        const auto ms = juce::Time::highResolutionTicksToSeconds (juce::Time::getHighResolutionTicks() - start) * 1000.0;
+        std::cout << "state: " << options.loadState.getFileName() << " handed to the plug-in in " << ms << " ms\n";
     }
 
     for (const auto& name : options.parameterOrder)

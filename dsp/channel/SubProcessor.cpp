@@ -348,6 +348,16 @@ void SubProcessor::process (juce::AudioBuffer<double>& io, const juce::AudioBuff
     }
 }
 
+void SubProcessor::standStill (int numSamples) noexcept
+{
+    if (! prepared || numSamples <= 0)
+        return;
+    grLeft.update (0.0, numSamples);
+    grRight.update (0.0, numSamples);
+    grLinked.update (0.0, numSamples);
+    keyLimiterReduction.store (0.0f, std::memory_order_relaxed);
+}
+
 void SubProcessor::processPiece (juce::AudioBuffer<double>& io, const juce::AudioBuffer<double>& key,
                                  int keyStart) noexcept
 {
@@ -395,10 +405,15 @@ void SubProcessor::processPiece (juce::AudioBuffer<double>& io, const juce::Audi
     keyPeak->process (k);
     runCompressor (io, k);
 
+    const bool colourOversampled = soulOn && params[oversampling].load() != 0.0f;
+    if (colourOversampled && ! colourBankRan)
+        bank->silenceFilters();   // they hold the audio of the last time they ran
+    colourBankRan = colourOversampled;
+
     if (! soulOn)
         return;
 
-    if (params[oversampling].load() == 0.0f)
+    if (! colourOversampled)
     {
         juce::dsp::AudioBlock<double> block (io);
         processColour (block);
@@ -466,8 +481,13 @@ void SubProcessor::filterSidechain (juce::AudioBuffer<double>& k) noexcept
 
 void SubProcessor::runCompressor (juce::AudioBuffer<double>& io, juce::AudioBuffer<double>& k) noexcept
 {
-    const auto gr = params[lookAhead].load() != 0.0f ? compressor->processBlockLookAhead (io, k)
-                                                     : compressor->processBlock (io, k);
+    // The look-ahead rings hold the audio of the last time they ran.
+    const bool lookAheadOn = params[lookAhead].load() != 0.0f;
+    if (lookAheadOn && ! lookAheadRan)
+        compressor->silenceLookAhead();
+    lookAheadRan = lookAheadOn;
+
+    const auto gr = lookAheadOn ? compressor->processBlockLookAhead (io, k) : compressor->processBlock (io, k);
     const int n = io.getNumSamples();
     grLeft.update (gr.first, n);
     grRight.update (gr.second, n);

@@ -68,6 +68,11 @@ public:
         run in pieces. Does nothing before the first prepare. Audio thread. */
     void process (juce::AudioBuffer<double>& io, const juce::AudioBuffer<double>& key) noexcept;
 
+    /** For a block that the owner does not process because it discards the result:
+        the meters fall toward no reduction and the key limiter's LED goes out.
+        Audio thread. */
+    void standStill (int numSamples) noexcept;
+
     /** Gain reductions in dB (positive when reducing; -50 after prepare until the
         first block): channel 0, channel 1, and their mean with a slower fall. Any
         thread. */
@@ -167,6 +172,10 @@ private:
     std::unique_ptr<Y_418> saturator;
     std::unique_ptr<GainRamp> inGain, outGain;
     std::unique_ptr<OversamplerBank> bank;
+
+    // Whether the look-ahead and the colour section's bank ran in the last piece
+    // (audio thread only): when one comes back on, its buffers are cleared first.
+    bool lookAheadRan = false, colourBankRan = false;
 
     // Key high-pass frequency (Hz) stored by setParameter for the audio thread.
     std::atomic<float> scHpfFrequency { 19.0f };

@@ -128,14 +128,30 @@ void Y64::process (juce::AudioBuffer<double>& io, juce::AudioBuffer<double>& key
     const int keyChannels = key.getNumChannels();
     SampleCompressor* detectors[2] { &compressorLeft, &compressorRight };
 
-    for (int c = 0; c < juce::jmin (2, keyChannels); ++c)
+    const int detected = juce::jmin (2, keyChannels);
+    if (detected == 2 && n > 0)
+    {
+        // Both channels' recurrences in one loop, so that they overlap in time.
+        const double* k0 = key.getReadPointer (0);
+        const double* k1 = key.getReadPointer (1);
+        auto& e0 = compressorLeft.envelope;
+        auto& e1 = compressorRight.envelope;
+        for (int i = 0; i < n - 1; ++i)
+        {
+            e0.advance (k0[i]);
+            e1.advance (k1[i]);
+        }
+    }
+
+    for (int c = 0; c < detected; ++c)
     {
         const double* k = key.getReadPointer (c);
         auto& detector = *detectors[c];
         if (n > 0)
         {
-            for (int i = 0; i < n - 1; ++i)
-                detector.envelope.process (k[i]);
+            if (detected < 2)
+                for (int i = 0; i < n - 1; ++i)
+                    detector.envelope.advance (k[i]);
             detector.computeGainDb (k[n - 1]);
         }
         detector.envelope.flushState();

@@ -2,6 +2,8 @@
 
 #include "dsp/core/RingCopy.h"
 
+#include <algorithm>
+
 LatencyDelay::LatencyDelay (int capacity)
     : size (juce::jmax (minimumSize, capacity + 1))
 {
@@ -32,6 +34,24 @@ void LatencyDelay::reset() noexcept
     for (auto& w : writePos)
         w = 0;
     ring.clear();
+}
+
+void LatencyDelay::silencePending (int atLeast) noexcept
+{
+    const int channels = juce::jmin (numDelayedChannels, ring.getNumChannels());
+    const int ringSize = juce::jmin (size.load(), ring.getNumSamples());
+
+    for (int c = 0; c < channels; ++c)
+    {
+        const int delay = juce::jlimit (0, ringSize - 1, juce::jmax (atLeast, (int) (c == 0 ? delayLeft : delayRight).load()));
+        const int w = juce::jlimit (0, ringSize - 1, writePos[c]);
+        double* line = ring.getWritePointer (c);
+
+        // The `delay` samples before w, wrapping round to the ring's end.
+        const int beforeW = juce::jmin (delay, w);
+        std::fill (line + w - beforeW, line + w, 0.0);
+        std::fill (line + ringSize - (delay - beforeW), line + ringSize, 0.0);
+    }
 }
 
 void LatencyDelay::process (juce::AudioBuffer<double>& buffer) noexcept

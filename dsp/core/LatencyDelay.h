@@ -24,6 +24,13 @@ public:
 
     void reset() noexcept;
 
+    /** Silences what the next outputs would replay, the larger of the delay and
+        atLeast samples behind the write position (atLeast covers a delay that
+        another thread is about to raise), so that a line that was not run for a
+        while starts from silence instead of the audio it held. Cheaper than reset
+        on the long ring. Audio thread. */
+    void silencePending (int atLeast = 0) noexcept;
+
     int getSize() const noexcept { return size.load(); }
     double getDelay (int channel) const noexcept { return (channel == 1 ? delayRight : delayLeft).load(); }
 

@@ -1,5 +1,7 @@
 #include "dsp/dynamics/CompressorStage.h"
 
+#include "dsp/core/VectorMath.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -10,6 +12,10 @@ constexpr double floorDb = -100.0;
 // its dB value: far more than any rounding of the log or of the float curve.
 constexpr double quietMarginDb = 0.001;
 const double floorGain = std::pow (10.0, -CompressorStage::maxReductionDb / 20.0);
+
+// Samples per pass of the detector and the gain curve: the detector's recurrence
+// runs first over a chunk, then the curve's logs and powers over the whole chunk.
+constexpr int curveChunk = 64;
 
 int meterRampSteps (double sampleRate) noexcept
 {
@@ -67,38 +73,81 @@ CompressorStage::Curve CompressorStage::loadCurve() const noexcept
     // at the -100 dB floor are never treated so (the bound stays 0 there).
     const double quietDb = curve.thresholdDb - static_cast<double> (curve.halfKnee) - quietMarginDb;
     if (quietDb > floorDb)
-        curve.quietBelow = std::pow (10.0, quietDb / 20.0);
+    {
+        if (! (quietDb == quietDbOfBound))
+        {
+            quietBound = std::pow (10.0, quietDb / 20.0);
+            quietDbOfBound = quietDb;
+        }
+        curve.quietBelow = quietBound;
+    }
     return curve;
 }
 
 CompressorStage::Gain CompressorStage::curveGain (const Curve& curve, double level) noexcept
 {
-    if (level < curve.quietBelow)
-        return { 1.0, 0.0f };
+    Gain g;
+    curveGains (curve, &level, &g.linear, &g.db, 1);
+    return g;
+}
 
-    const double levelDb = juce::Decibels::gainToDecibels (level, floorDb);
-
-    // The curve itself runs in single precision: its result only scales audio.
-    const auto over = static_cast<float> (levelDb - curve.thresholdDb);
-    double reductionDb = 0.0;
-
-    if (over <= -curve.halfKnee)
-        reductionDb = 0.0;
-    else if (over <= curve.halfKnee)   // only reachable with a knee wider than 0
+void CompressorStage::curveGains (const Curve& curve, const double* levels, double* linear, float* db, int n) noexcept
+{
+    for (int start = 0; start < n; start += curveChunk)
     {
-        const float intoKnee = over + curve.halfKnee;
-        reductionDb = static_cast<double> (intoKnee * intoKnee * (curve.slope * 0.5f)) / curve.kneeDb;
+        const int m = std::min (curveChunk, n - start);
+        const double* level = levels + start;
+
+        // Levels under the knee have the gain 1; only the others, packed together,
+        // go through the log and the power.
+        int loud[curveChunk];
+        double loudLevel[curveChunk];
+        // Packed without a branch: levels cross the bound too often to predict.
+        int count = 0;
+        for (int i = 0; i < m; ++i)
+        {
+            loud[count] = i;
+            loudLevel[count] = level[i];
+            count += ! (level[i] < curve.quietBelow) ? 1 : 0;
+        }
+        std::fill (linear + start, linear + start + m, 1.0);
+        std::fill (db + start, db + start + m, 0.0f);
+        if (count == 0)
+            continue;
+
+        double levelDb[curveChunk];
+        float gainDb[curveChunk], exponent[curveChunk];
+        bool floored[curveChunk];
+        vmath::gainsToDecibels (loudLevel, levelDb, count, floorDb);
+
+        // The curve without branches, so that it runs several values at once. It
+        // runs in single precision: its result only scales audio. The knee's
+        // branch is only taken with a knee wider than 0 (its division by a zero
+        // knee is computed but never used).
+        const float halfSlope = curve.slope * 0.5f;
+        for (int j = 0; j < count; ++j)
+        {
+            const auto over = static_cast<float> (levelDb[j] - curve.thresholdDb);
+            const float intoKnee = over + curve.halfKnee;
+            const double inKnee = static_cast<double> (intoKnee * intoKnee * halfSlope) / curve.kneeDb;
+            const double above = static_cast<double> (over * curve.slope);
+            const double reductionDb = over <= -curve.halfKnee ? 0.0 : over <= curve.halfKnee ? inKnee : above;
+
+            floored[j] = reductionDb < -maxReductionDb;
+            gainDb[j] = floored[j] ? static_cast<float> (-maxReductionDb) : static_cast<float> (reductionDb);
+            // 10^0 is exactly 1, and the floor has its own gain.
+            exponent[j] = floored[j] || gainDb[j] == 0.0f ? 0.0f : gainDb[j] * 0.05f;
+        }
+
+        vmath::exp10Floats (exponent, exponent, count);
+
+        for (int j = 0; j < count; ++j)
+        {
+            const int i = start + loud[j];
+            db[i] = gainDb[j];
+            linear[i] = floored[j] ? floorGain : gainDb[j] != 0.0f ? static_cast<double> (exponent[j]) : 1.0;
+        }
     }
-    else
-        reductionDb = static_cast<double> (over * curve.slope);
-
-    if (reductionDb < -maxReductionDb)
-        return { floorGain, static_cast<float> (-maxReductionDb) };
-
-    const auto gainDb = static_cast<float> (reductionDb);
-    if (gainDb == 0.0f)
-        return { 1.0, gainDb };   // 10^0 exactly
-    return { static_cast<double> (std::pow (10.0f, gainDb * 0.05f)), gainDb };
 }
 
 template <typename Keys, typename Sink>
@@ -121,16 +170,29 @@ void CompressorStage::runChannels (const Curve& curve, const LevelDetector::Coef
         double state0 = detector.stateOf (0), state1 = detector.stateOf (1);
         double dbSum0 = 0.0, dbSum1 = 0.0;
 
-        for (int i = 0; i < n; ++i)
+        for (int start = 0; start < n; start += curveChunk)
         {
-            const Gain g0 = curveGain (curve, LevelDetector::step (state0, key0[i], coefs));
-            g = curveGain (curve, LevelDetector::step (state1, key1[i], coefs));
-            sink (0, i, g0.linear);
-            sink (1, i, g.linear);
-            peakDb = std::max (peakDb, static_cast<double> (std::abs (g0.db)));
-            peakDb = std::max (peakDb, static_cast<double> (std::abs (g.db)));
-            dbSum0 += static_cast<double> (g0.db);
-            dbSum1 += static_cast<double> (g.db);
+            const int m = std::min (curveChunk, n - start);
+            double level0[curveChunk], level1[curveChunk], linear0[curveChunk], linear1[curveChunk];
+            float db0[curveChunk], db1[curveChunk];
+            for (int i = 0; i < m; ++i)
+            {
+                level0[i] = LevelDetector::step (state0, key0[start + i], coefs);
+                level1[i] = LevelDetector::step (state1, key1[start + i], coefs);
+            }
+            curveGains (curve, level0, linear0, db0, m);
+            curveGains (curve, level1, linear1, db1, m);
+
+            for (int i = 0; i < m; ++i)
+            {
+                sink (0, start + i, linear0[i]);
+                sink (1, start + i, linear1[i]);
+                peakDb = std::max (peakDb, static_cast<double> (std::abs (db0[i])));
+                peakDb = std::max (peakDb, static_cast<double> (std::abs (db1[i])));
+                dbSum0 += static_cast<double> (db0[i]);
+                dbSum1 += static_cast<double> (db1[i]);
+            }
+            g = { linear1[m - 1], db1[m - 1] };
         }
 
         detector.stateOf (0) = state0;
@@ -146,12 +208,22 @@ void CompressorStage::runChannels (const Curve& curve, const LevelDetector::Coef
         double state = detector.stateOf (c);
         double dbSum = 0.0;
 
-        for (int i = 0; i < n; ++i)
+        for (int start = 0; start < n; start += curveChunk)
         {
-            g = curveGain (curve, LevelDetector::step (state, k[i], coefs));
-            sink (c, i, g.linear);
-            peakDb = std::max (peakDb, static_cast<double> (std::abs (g.db)));
-            dbSum += static_cast<double> (g.db);
+            const int m = std::min (curveChunk, n - start);
+            double level[curveChunk], linear[curveChunk];
+            float db[curveChunk];
+            for (int i = 0; i < m; ++i)
+                level[i] = LevelDetector::step (state, k[start + i], coefs);
+            curveGains (curve, level, linear, db, m);
+
+            for (int i = 0; i < m; ++i)
+            {
+                sink (c, start + i, linear[i]);
+                peakDb = std::max (peakDb, static_cast<double> (std::abs (db[i])));
+                dbSum += static_cast<double> (db[i]);
+            }
+            g = { linear[m - 1], db[m - 1] };
         }
 
         detector.stateOf (c) = state;

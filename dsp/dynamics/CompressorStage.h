@@ -6,6 +6,7 @@
 #include <juce_dsp/juce_dsp.h>
 
 #include <atomic>
+#include <limits>
 #include <utility>
 
 /** The gain computer: a per-channel level detector feeding a static curve with threshold,
@@ -50,6 +51,14 @@ public:
 
     /** Self-keyed processing of the context's block (callers pass one block as input and output). */
     void processSmoothed (const juce::dsp::ProcessContextReplacing<double>& context) noexcept;
+
+    /** Clears the look-ahead rings of processBlockLookAhead, so that a
+        look-ahead that was off for a while starts from silence. Audio thread. */
+    void silenceLookAhead() noexcept
+    {
+        lookAheadAudio.reset();
+        lookAheadGain.reset();
+    }
 
     /** Zeroes the detector state. Audio thread or prepare. */
     void resetDetector() noexcept { detector.reset(); }
@@ -100,6 +109,8 @@ private:
 
     Curve loadCurve() const noexcept;
     static Gain curveGain (const Curve& curve, double level) noexcept;
+    /** curveGain on n levels at once: linear[i] and db[i] for levels[i]. */
+    static void curveGains (const Curve& curve, const double* levels, double* linear, float* db, int n) noexcept;
 
     /** Detector and curve over n samples of every channel's key (key (c) gives channel
         c's samples); sink (c, i, gain) takes each gain. Channels 0 and 1 run in one pass. */
@@ -116,6 +127,10 @@ private:
     static std::pair<double, double> averages (const Sums& sums, int n) noexcept;
     int channelsFor (int audioChannels, int keyChannels) const noexcept;
 
+    // The last quiet bound and the dB value it came from (audio thread): the
+    // threshold and knee rarely change, the curve is loaded every block.
+    mutable double quietDbOfBound = std::numeric_limits<double>::quiet_NaN();
+    mutable double quietBound = 0.0;
     juce::SmoothedValue<double> meter;   // dB
     float lastGain = 0.0f;
     LookAheadDelay lookAheadAudio;

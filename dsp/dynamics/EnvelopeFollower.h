@@ -29,12 +29,19 @@ public:
     /** One step on x; returns the level (linear). */
     double process (double x) noexcept
     {
+        const double next = advance (x);
+        return mode == rmsMode ? std::sqrt (next) : next;
+    }
+
+    /** One step on x without the level: the state only (mean square or level). */
+    double advance (double x) noexcept
+    {
         const double v = mode == rmsMode ? x * x : std::abs (x);
         const double s = (double) state;
         const double c = v > s ? attackCoef : releaseCoef;
         const double next = (s - v) * c + v;
         state = (float) next;
-        return mode == rmsMode ? std::sqrt (next) : next;
+        return next;
     }
 
     /** After a block: a level at or below flushLevel becomes 0, so a decaying state

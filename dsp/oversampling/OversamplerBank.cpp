@@ -24,6 +24,7 @@ void OversamplerBank::createStages()
         d = std::make_unique<LatencyDelay> (delayCapacity);
 
     fir = std::make_unique<FirLowPass>();
+    halfBand = std::make_unique<HalfBandTwoTimes>();
 
     using OS = juce::dsp::Oversampling<double>;
     for (int k = 0; k < numStages; ++k)
@@ -39,6 +40,23 @@ void OversamplerBank::reset() noexcept
 {
     for (auto& os : oversamplers)
         os->reset();
+    halfBand->reset();
+}
+
+void OversamplerBank::silenceFilters() noexcept
+{
+    reset();
+    fir->reset();
+}
+
+void OversamplerBank::silenceLines() noexcept
+{
+    int largest = ownPathLatency;
+    for (const auto latency : stageLatency)
+        largest = juce::jmax (largest, (int) latency);
+
+    for (auto& d : delays)
+        d->silencePending (largest);
 }
 
 void OversamplerBank::prepare (const juce::dsp::ProcessSpec& newSpec)
@@ -62,6 +80,7 @@ void OversamplerBank::prepare (const juce::dsp::ProcessSpec& newSpec)
         os->numChannels = (size_t) juce::jmax (1, preparedChannels);
         os->initProcessing ((size_t) preparedBlockSize);
     }
+    halfBand->prepare (preparedBlockSize);
 
     prepared = true;
     updateStage();
@@ -131,10 +150,15 @@ void OversamplerBank::downOwn (juce::dsp::AudioBlock<double>& piece) noexcept
 
 juce::dsp::AudioBlock<double> OversamplerBank::upFramework (int stageIndex, juce::dsp::AudioBlock<double>& piece) noexcept
 {
+    if (stageIndex == stageTwoTimes)
+        return halfBand->processSamplesUp (piece);
     return oversamplers[(size_t) stageIndex]->processSamplesUp (piece);
 }
 
 void OversamplerBank::downFramework (int stageIndex, juce::dsp::AudioBlock<double>& piece) noexcept
 {
-    oversamplers[(size_t) stageIndex]->processSamplesDown (piece);
+    if (stageIndex == stageTwoTimes)
+        halfBand->processSamplesDown (piece);
+    else
+        oversamplers[(size_t) stageIndex]->processSamplesDown (piece);
 }

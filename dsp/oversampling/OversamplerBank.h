@@ -2,6 +2,7 @@
 
 #include "dsp/core/LatencyDelay.h"
 #include "dsp/oversampling/FirLowPass.h"
+#include "dsp/oversampling/HalfBandTwoTimes.h"
 
 #include <juce_dsp/juce_dsp.h>
 
@@ -35,6 +36,16 @@ public:
 
     /** Resets every oversampler and its stages. */
     void reset() noexcept;
+
+    /** Clears the filter states of every path (the parameter thread may be
+        selecting another stage at that moment): a bank that was not run for a
+        while then starts from silence instead of the audio its filters held.
+        Audio thread. */
+    void silenceFilters() noexcept;
+
+    /** LatencyDelay::silencePending on all three delay lines, over the largest
+        latency any stage has. Audio thread. */
+    void silenceLines() noexcept;
 
     /** The oversampler that `enabled`, `type` and the prepared rate select. */
     int selectStage() const noexcept;
@@ -80,6 +91,8 @@ public:
     std::atomic<int> type { fixedTwoTimes };
     std::atomic<int> latencySamples { 0 };
     std::array<std::unique_ptr<juce::dsp::Oversampling<double>>, numStages> oversamplers;
+    // Runs in place of oversamplers[1] (the framework's 2x): the same output, cheaper.
+    std::unique_ptr<HalfBandTwoTimes> halfBand;
     std::atomic<int> stage { 0 };
     std::unique_ptr<FirLowPass> fir;
     juce::AudioBuffer<double> work;     // the own path's 2x signal

@@ -1,5 +1,7 @@
 #include "dsp/saturation/Y_418.h"
 
+#include "dsp/core/VectorMath.h"
+
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -63,10 +65,17 @@ Value foldOf (Value s) noexcept
     return absoluteOf (p) + s - 0.1f;
 }
 
+float sineOf (float x) noexcept
+{
+    float y;
+    vmath::sinFloats (&x, &y, 1);
+    return y;
+}
+
 // The sine curve before its offset is removed: three rounds of a sine and a fold.
 float rawSineCurve (float x) noexcept
 {
-    return foldOf<2> (std::sin (foldOf<4> (std::sin (foldOf<8> (std::sin (x))))));
+    return foldOf<2> (sineOf (foldOf<4> (sineOf (foldOf<8> (sineOf (x))))));
 }
 
 template <int Power>
@@ -83,12 +92,11 @@ void foldAll (float* values, int n) noexcept
 
 void sineAll (const float* in, float* out, int n) noexcept
 {
-    for (int i = 0; i < n; ++i)
-        out[i] = std::sin (in[i]);
+    vmath::sinFloats (in, out, n);
 }
 
 /** rawSineCurve on n values of in into out, a stage at a time over the whole run:
-    the sines are library calls, the folds run four values at once. n is a
+    the sines run two values at once, the folds four. n is a
     multiple of the lane width; out may be in. */
 void rawSineCurves (const float* in, float* out, int n) noexcept
 {

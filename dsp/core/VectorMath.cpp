@@ -1,0 +1,257 @@
+#include "dsp/core/VectorMath.h"
+
+#include <immintrin.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+
+// The kernels run four values at a time in AVX2 registers with fused multiply-adds
+// where the processor has them; elsewhere every value goes through the library.
+// The kernels use only lane-wise arithmetic, bit operations and compares, so GCC's
+// vector types map onto single instructions.
+
+namespace
+{
+using Four = double __attribute__ ((vector_size (32)));
+using FourBits = std::uint64_t __attribute__ ((vector_size (32)));
+using FourFloats = float __attribute__ ((vector_size (16)));
+constexpr int lanes = 4;
+
+bool detectWideUnits() noexcept
+{
+    __builtin_cpu_init();
+    return __builtin_cpu_supports ("avx2") && __builtin_cpu_supports ("fma");
+}
+
+const bool wideUnits = detectWideUnits();
+
+// Adding and subtracting 1.5 * 2^52 rounds a double below 2^51 to an integer
+// (in the current rounding mode, nearest) and leaves that integer in the low bits.
+constexpr double roundingShift = 6755399441055744.0;
+constexpr std::uint64_t roundingShiftBits = 0x4338000000000000ULL;
+
+#define Y52_WIDE inline __attribute__ ((always_inline))
+
+/** Small nonnegative integers (below 2^52) held in bits, as doubles. */
+Y52_WIDE Four wholeNumbersOf (FourBits bits) noexcept
+{
+    constexpr double twoTo52 = 4503599627370496.0;
+    return (Four) (bits | 0x4330000000000000ULL) - twoTo52;
+}
+
+Y52_WIDE Four select (FourBits mask, Four yes, Four no) noexcept
+{
+    return (Four) ((mask & (FourBits) yes) | (~mask & (FourBits) no));
+}
+
+// Sine: Cody-Waite reduction by pi/2 in two parts (the first has 33 significant
+// bits, so k * it is exact for every k below 2^20), then polynomials on
+// [-pi/4, pi/4] fitted to sin (r) / r and cos (r) in r^2 (Chebyshev fits):
+// relative errors below 5e-12 and 6e-14, far under a float's 6e-8, so the rounded
+// result is the correctly rounded sine in all but rare cases.
+constexpr double twoOverPi = 0.63661977236758134308;
+constexpr double halfPiHigh = 1.57079632673412561417;
+constexpr double halfPiLow = 6.07710050650619224932e-11;
+constexpr double sineReducedUpTo = 1.0e5;   // |x|; beyond it the library reduces
+
+Y52_WIDE Four sineOf (Four x) noexcept
+{
+    const Four shifted = x * twoOverPi + roundingShift;
+    const Four k = shifted - roundingShift;
+    const FourBits quadrant = (FourBits) shifted - roundingShiftBits;   // k in two's complement
+    const Four r = (x - k * halfPiHigh) - k * halfPiLow;
+    const Four r2 = r * r;
+
+    Four s = r2 * 2.7173456841089952912e-6 - 0.00019839202212231099755;
+    s = s * r2 + 0.0083333287824588803159;
+    s = s * r2 - 0.16666666631591164563;
+    s = (s * r2 + 0.99999999999567307644) * r;
+
+    Four c = r2 * -2.7173429841022823283e-7 + 0.000024798928755323667765;
+    c = c * r2 - 0.0013888880393776423422;
+    c = c * r2 + 0.041666666543911192465;
+    c = c * r2 - 0.49999999999351114796;
+    c = c * r2 + 0.99999999999994441026;
+
+    const FourBits useCosine = (FourBits) (wholeNumbersOf (quadrant & 1) != 0.0);
+    return (Four) ((FourBits) select (useCosine, c, s) ^ ((quadrant & 2) << 62));
+}
+
+// Logarithm: x = m 2^e with m in [sqrt 1/2, sqrt 2), ln m = 2 atanh s with
+// s = (m - 1) / (m + 1), |s| < 0.172: the odd series to s^21 leaves an error
+// below 1e-17.
+constexpr double ln2 = 0.69314718055994530942;
+constexpr double twentyOverLn10 = 8.68588963806503655302;   // 20 / ln 10
+constexpr double sqrtTwo = 1.41421356237309504880;
+constexpr double smallestNormal = 2.2250738585072014e-308;
+constexpr double largestFinite = 1.7976931348623157e308;
+
+Y52_WIDE Four decibelsOf (Four x) noexcept
+{
+    const FourBits bits = (FourBits) x;
+    Four exponent = wholeNumbersOf ((bits >> 52) & 0x7ff) - 1023.0;
+    Four m = (Four) ((bits & 0x000fffffffffffffULL) | 0x3ff0000000000000ULL);   // [1, 2)
+    const FourBits aboveRoot = (FourBits) (m > sqrtTwo);
+    m = select (aboveRoot, m * 0.5, m);
+    exponent = select (aboveRoot, exponent + 1.0, exponent);
+
+    const Four s = (m - 1.0) / (m + 1.0);
+    const Four s2 = s * s;
+    Four p = s2 * (1.0 / 21.0) + (1.0 / 19.0);
+    p = p * s2 + (1.0 / 17.0);
+    p = p * s2 + (1.0 / 15.0);
+    p = p * s2 + (1.0 / 13.0);
+    p = p * s2 + (1.0 / 11.0);
+    p = p * s2 + (1.0 / 9.0);
+    p = p * s2 + (1.0 / 7.0);
+    p = p * s2 + (1.0 / 5.0);
+    p = p * s2 + (1.0 / 3.0);
+    return (exponent * ln2 + (2.0 * s + 2.0 * s * s2 * p)) * twentyOverLn10;
+}
+
+// 10^y = 2^(y log2 10) = 2^k 2^f, |f| <= 1/2: Taylor series of e^(f ln 2) to the
+// 13th power, error below 1e-16.
+constexpr double log2Of10 = 3.32192809488736234787;
+constexpr double exp10ReducedUpTo = 37.0;   // |y|; beyond it the library handles overflow and subnormals
+
+Y52_WIDE Four exp10Of (Four y) noexcept
+{
+    const Four t = y * log2Of10;
+    const Four shifted = t + roundingShift;
+    const Four k = shifted - roundingShift;
+    const FourBits whole = (FourBits) shifted - roundingShiftBits;   // k in two's complement
+    const Four f = (t - k) * ln2;
+    Four p = f * (1.0 / 6227020800.0) + (1.0 / 479001600.0);
+    p = p * f + (1.0 / 39916800.0);
+    p = p * f + (1.0 / 3628800.0);
+    p = p * f + (1.0 / 362880.0);
+    p = p * f + (1.0 / 40320.0);
+    p = p * f + (1.0 / 5040.0);
+    p = p * f + (1.0 / 720.0);
+    p = p * f + (1.0 / 120.0);
+    p = p * f + (1.0 / 24.0);
+    p = p * f + (1.0 / 6.0);
+    p = p * f + 0.5;
+    p = p * f + 1.0;
+    p = p * f + 1.0;
+    // 2^k for |k| < 128 straight into the exponent bits.
+    return p * (Four) ((whole + 1023) << 52);
+}
+
+Y52_WIDE Four magnitudeOf (Four x) noexcept
+{
+    return (Four) ((FourBits) x & 0x7fffffffffffffffULL);
+}
+
+Y52_WIDE __attribute__ ((target ("avx2,fma"))) bool allLanes (FourBits mask) noexcept
+{
+    return _mm256_movemask_pd ((__m256d) mask) == 0xf;
+}
+
+float librarySine (float x) noexcept { return std::sin (x); }
+
+double libraryDecibels (double x, double floorDb) noexcept
+{
+    return x > 0.0 ? std::max (floorDb, std::log10 (x) * 20.0) : floorDb;
+}
+
+float libraryExp10 (float y) noexcept { return std::pow (10.0f, y); }
+
+#define Y52_KERNEL inline __attribute__ ((always_inline, target ("avx2,fma")))
+
+Y52_KERNEL void sineFour (const float* from, float* to, double) noexcept
+{
+    FourFloats f;
+    std::memcpy (&f, from, sizeof (f));
+    const Four x = __builtin_convertvector (f, Four);
+    const Four magnitude = magnitudeOf (x);
+    // A zero keeps its sign through the library; NaN fails the comparison.
+    if (allLanes ((FourBits) (magnitude <= sineReducedUpTo) & (FourBits) (magnitude != 0.0)))
+    {
+        const FourFloats s = __builtin_convertvector (sineOf (x), FourFloats);
+        std::memcpy (to, &s, sizeof (s));
+        return;
+    }
+    for (int lane = 0; lane < lanes; ++lane)
+        to[lane] = librarySine (f[lane]);
+}
+
+Y52_KERNEL void decibelsFour (const double* from, double* to, double floorDb) noexcept
+{
+    Four x;
+    std::memcpy (&x, from, sizeof (x));
+    // Subnormal, infinite and NaN levels (and those at or below 0) take the library's path.
+    if (allLanes ((FourBits) (x >= smallestNormal) & (FourBits) (x <= largestFinite)))
+    {
+        Four db = decibelsOf (x);
+        db = select ((FourBits) (db < floorDb), Four {} + floorDb, db);
+        std::memcpy (to, &db, sizeof (db));
+        return;
+    }
+    for (int lane = 0; lane < lanes; ++lane)
+        to[lane] = libraryDecibels (x[lane], floorDb);
+}
+
+Y52_KERNEL void exp10Four (const float* from, float* to, double) noexcept
+{
+    FourFloats f;
+    std::memcpy (&f, from, sizeof (f));
+    const Four y = __builtin_convertvector (f, Four);
+    if (allLanes ((FourBits) (magnitudeOf (y) <= exp10ReducedUpTo)))
+    {
+        const FourFloats p = __builtin_convertvector (exp10Of (y), FourFloats);
+        std::memcpy (to, &p, sizeof (p));
+        return;
+    }
+    for (int lane = 0; lane < lanes; ++lane)
+        to[lane] = libraryExp10 (f[lane]);
+}
+
+/** A four-lane kernel over n values; the last values, fewer than four, run
+    through it padded, so that every value takes the same path whatever its
+    position or the run's length (a per-sample caller gets the block's result). */
+template <typename In, typename Out, void (*kernel) (const In*, Out*, double) noexcept>
+__attribute__ ((target ("avx2,fma"))) void inFours (const In* in, Out* out, int n, In padding, double extra) noexcept
+{
+    int i = 0;
+    for (; i + lanes <= n; i += lanes)
+        kernel (in + i, out + i, extra);
+    if (i < n)
+    {
+        In paddedIn[lanes] { padding, padding, padding, padding };
+        Out paddedOut[lanes];
+        std::copy (in + i, in + n, paddedIn);
+        kernel (paddedIn, paddedOut, extra);
+        std::copy (paddedOut, paddedOut + (n - i), out + i);
+    }
+}
+} // namespace
+
+namespace vmath
+{
+void sinFloats (const float* in, float* out, int n) noexcept
+{
+    if (wideUnits)
+        return inFours<float, float, sineFour> (in, out, n, 1.0f, 0.0);
+    for (int i = 0; i < n; ++i)
+        out[i] = librarySine (in[i]);
+}
+
+void gainsToDecibels (const double* in, double* out, int n, double floorDb) noexcept
+{
+    if (wideUnits)
+        return inFours<double, double, decibelsFour> (in, out, n, 1.0, floorDb);
+    for (int i = 0; i < n; ++i)
+        out[i] = libraryDecibels (in[i], floorDb);
+}
+
+void exp10Floats (const float* in, float* out, int n) noexcept
+{
+    if (wideUnits)
+        return inFours<float, float, exp10Four> (in, out, n, 0.0f, 0.0);
+    for (int i = 0; i < n; ++i)
+        out[i] = libraryExp10 (in[i]);
+}
+} // namespace vmath

@@ -1,0 +1,21 @@
+#pragma once
+
+/** Elementary functions over whole arrays, two values per SSE2 register, for the
+    saturators and the compressors' gain curves. Each value is computed in double
+    precision to well below the result's rounding step and then rounded, so the
+    results are the library's (correctly rounded) values in all but very rare
+    cases, where they differ by one unit in the last place. Inputs outside the
+    reduced ranges (huge, infinite or NaN) go through the library. Audio thread,
+    no allocation. */
+namespace vmath
+{
+/** out[i] = sin (in[i]) in single precision; out may be in. */
+void sinFloats (const float* in, float* out, int n) noexcept;
+
+/** out[i] = 20 log10 (in[i]) (in > 0), or floorDb where that is lower or in <= 0,
+    as juce::Decibels::gainToDecibels computes it; out may be in. */
+void gainsToDecibels (const double* in, double* out, int n, double floorDb) noexcept;
+
+/** out[i] = 10^(in[i]) in single precision; out may be in. */
+void exp10Floats (const float* in, float* out, int n) noexcept;
+} // namespace vmath

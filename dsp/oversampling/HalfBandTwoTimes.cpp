@@ -1,0 +1,150 @@
+#include "dsp/oversampling/HalfBandTwoTimes.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace
+{
+// The framework's maximum-quality first 2x stage: transition widths (of the
+// rate) and stop-band attenuations (dB) of the up and the down filter.
+// The framework computes these in single precision.
+constexpr float upTransitionWidth = 0.10f * 0.5f, upStopbandDb = -90.0f;
+constexpr float downTransitionWidth = 0.12f * 0.5f, downStopbandDb = -75.0f;
+
+constexpr int pairLanes = 2;
+using Pair = double __attribute__ ((vector_size (16)));
+
+Pair load (const double* p) noexcept
+{
+    Pair v;
+    std::memcpy (&v, p, sizeof (v));
+    return v;
+}
+
+void store (double* p, Pair v) noexcept { std::memcpy (p, &v, sizeof (v)); }
+
+/** One output of the symmetric half-band FIR for both channels: the newest sample
+    of the window is newest[0], the oldest oldest[0] (interleaved pairs); the
+    taps pair the samples from both ends inward, added in that order from 0. */
+Pair pairedSum (const double* oldest, const double* newest, const std::vector<double>& taps) noexcept
+{
+    Pair out {};
+    const int n = (int) taps.size();
+    for (int j = 0; j < n; ++j)
+        out += (load (oldest + pairLanes * j) + load (newest - pairLanes * j)) * taps[(size_t) j];
+    return out;
+}
+} // namespace
+
+HalfBandTwoTimes::HalfBandTwoTimes()
+    : up (tapsOf (upTransitionWidth, upStopbandDb)), down (tapsOf (downTransitionWidth, downStopbandDb))
+{
+    // Half the orders at the 2x rate, so a quarter at the base rate.
+    latency = (double) ((up.length - 1) + (down.length - 1)) * 0.25;
+}
+
+HalfBandTwoTimes::Taps HalfBandTwoTimes::tapsOf (float width, float stopbandDb)
+{
+    auto design = juce::dsp::FilterDesign<double>::designFIRLowpassHalfBandEquirippleMethod (width, stopbandDb);
+    const auto& c = design->coefficients;
+
+    Taps t;
+    t.length = (int) c.size();
+    const int half = t.length / 2;
+    for (int k = 0; k < half; k += 2)
+        t.paired.push_back (c[k]);
+    t.centre = c[half];
+    return t;
+}
+
+void HalfBandTwoTimes::prepare (int maximumBlockSize)
+{
+    preparedLength = std::max (1, maximumBlockSize);
+    upHistory.assign ((size_t) (pairLanes * (up.span() + preparedLength)), 0.0);
+    downEvenHistory.assign ((size_t) (pairLanes * (down.span() + preparedLength)), 0.0);
+    // The centre tap's odd samples come back this many outputs later.
+    const int oddDelay = down.length / 4 + 1;
+    downOddHistory.assign ((size_t) (pairLanes * (oddDelay + preparedLength)), 0.0);
+    oversampled.setSize (pairLanes, 2 * preparedLength);
+    reset();
+}
+
+void HalfBandTwoTimes::reset() noexcept
+{
+    std::fill (upHistory.begin(), upHistory.end(), 0.0);
+    std::fill (downEvenHistory.begin(), downEvenHistory.end(), 0.0);
+    std::fill (downOddHistory.begin(), downOddHistory.end(), 0.0);
+    oversampled.clear();
+}
+
+juce::dsp::AudioBlock<double> HalfBandTwoTimes::processSamplesUp (const juce::dsp::AudioBlock<double>& input) noexcept
+{
+    const int n = std::min ((int) input.getNumSamples(), preparedLength);
+    oversampledChannels = std::min ((int) input.getNumChannels(), pairLanes);
+    if (n <= 0 || oversampledChannels <= 0 || upHistory.empty())
+        return {};
+
+    const int span = up.span();
+    double* x = upHistory.data();
+    const double* left = input.getChannelPointer (0);
+    const double* right = oversampledChannels > 1 ? input.getChannelPointer (1) : nullptr;
+    for (int i = 0; i < n; ++i)
+    {
+        x[pairLanes * (span + i)] = 2.0 * left[i];
+        x[pairLanes * (span + i) + 1] = right != nullptr ? 2.0 * right[i] : 0.0;
+    }
+
+    // The odd outputs take the one sample under the centre tap.
+    const int centreOffset = (up.length / 2 + 1) / 2;
+    double* outLeft = oversampled.getWritePointer (0);
+    double* outRight = oversampled.getWritePointer (1);
+    for (int i = 0; i < n; ++i)
+    {
+        const Pair even = pairedSum (x + pairLanes * i, x + pairLanes * (span + i), up.paired);
+        const Pair odd = load (x + pairLanes * (i + centreOffset)) * up.centre;
+        outLeft[2 * i] = even[0];
+        outRight[2 * i] = even[1];
+        outLeft[2 * i + 1] = odd[0];
+        outRight[2 * i + 1] = odd[1];
+    }
+
+    std::memmove (x, x + pairLanes * n, sizeof (double) * (size_t) (pairLanes * span));
+    return juce::dsp::AudioBlock<double> (oversampled).getSubsetChannelBlock (0, (size_t) oversampledChannels)
+                                                        .getSubBlock (0, (size_t) (2 * n));
+}
+
+void HalfBandTwoTimes::processSamplesDown (juce::dsp::AudioBlock<double>& output) noexcept
+{
+    const int n = std::min ((int) output.getNumSamples(), preparedLength);
+    const int channels = std::min ((int) output.getNumChannels(), oversampledChannels);
+    if (n <= 0 || channels <= 0 || downEvenHistory.empty())
+        return;
+
+    const int span = down.span();
+    const int oddDelay = down.length / 4 + 1;
+    double* e = downEvenHistory.data();
+    double* o = downOddHistory.data();
+    const double* inLeft = oversampled.getReadPointer (0);
+    const double* inRight = oversampled.getReadPointer (1);
+    for (int i = 0; i < n; ++i)
+    {
+        e[pairLanes * (span + i)] = inLeft[2 * i];
+        e[pairLanes * (span + i) + 1] = inRight[2 * i];
+        o[pairLanes * (oddDelay + i)] = inLeft[2 * i + 1];
+        o[pairLanes * (oddDelay + i) + 1] = inRight[2 * i + 1];
+    }
+
+    double* left = output.getChannelPointer (0);
+    double* right = channels > 1 ? output.getChannelPointer (1) : nullptr;
+    for (int i = 0; i < n; ++i)
+    {
+        Pair out = pairedSum (e + pairLanes * i, e + pairLanes * (span + i), down.paired);
+        out += load (o + pairLanes * i) * down.centre;
+        left[i] = out[0];
+        if (right != nullptr)
+            right[i] = out[1];
+    }
+
+    std::memmove (e, e + pairLanes * n, sizeof (double) * (size_t) (pairLanes * span));
+    std::memmove (o, o + pairLanes * n, sizeof (double) * (size_t) (pairLanes * oddDelay));
+}

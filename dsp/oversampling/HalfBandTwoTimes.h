@@ -1,0 +1,57 @@
+#pragma once
+
+#include <juce_dsp/juce_dsp.h>
+
+#include <vector>
+
+/** A 2x up- and down-sampler for one or two channels with the framework's
+    equiripple half-band FIR designs (the maximum-quality first stage), computing
+    exactly the framework's terms in the framework's order, so its output equals
+    the framework's 2x oversampler sample for sample. What differs is the form:
+    polyphase (only the nonzero taps), a linear history extended by each block and
+    moved once per block instead of once per sample, and both channels side by
+    side in one register.
+
+    Threads: the constructor designs the filters and prepare allocates (owner's
+    prepare); everything else runs on the audio thread without allocating. */
+class HalfBandTwoTimes
+{
+public:
+    HalfBandTwoTimes();
+
+    /** For blocks of up to maximumBlockSize base-rate samples; clears the histories. */
+    void prepare (int maximumBlockSize);
+    void reset() noexcept;
+
+    /** Samples at the base rate, as the framework reports it: a quarter of the sum
+        of the two filters' orders (which count 2x samples). */
+    double getLatencyInSamples() const noexcept { return latency; }
+
+    /** Up-samples the first two channels of input (at most the prepared length)
+        into the stage's own buffer and returns that 2x block. */
+    juce::dsp::AudioBlock<double> processSamplesUp (const juce::dsp::AudioBlock<double>& input) noexcept;
+
+    /** Down-samples the stage's 2x buffer (as processed since the last up) into
+        output's channels. */
+    void processSamplesDown (juce::dsp::AudioBlock<double>& output) noexcept;
+
+private:
+    struct Taps
+    {
+        std::vector<double> paired;   // the even taps before the centre, in the framework's order
+        double centre = 0.0;
+        int length = 0;               // the full filter's length (order + 1)
+        int span() const noexcept { return (length - 1) / 2; }   // past samples an output needs
+    };
+
+    static Taps tapsOf (float normalisedTransitionWidth, float stopbandDb);
+
+    Taps up, down;
+    double latency = 0.0;
+    int preparedLength = 0;
+
+    // Both channels interleaved (left, right) per sample: past inputs then the block's.
+    std::vector<double> upHistory, downEvenHistory, downOddHistory;
+    juce::AudioBuffer<double> oversampled;   // 2 channels x 2 * the prepared length
+    int oversampledChannels = 0;
+};
