@@ -331,7 +331,16 @@ void PluginProcessor::processCore (juce::AudioBuffer<double>& dry, juce::AudioBu
     auto second = viewOf (secondBuffer, channels, n);
     if (overDrive)
     {
-        chain->secondResume.markRunning();
+        // Its oversampling filters and look-ahead rings still hold the audio of
+        // the last block it ran; they start again from silence. (Its delay lines
+        // are cleared at their first use this block, with the latency paths.)
+        if (chain->secondResume.markRunning())
+        {
+            processor2.getBank().silenceFilters();
+            auto& compressor = processor2.getCompressor();
+            compressor.audioDelay.reset();
+            compressor.keyDelay.reset();
+        }
         copyChannels (second, work, 0, channels);
         processor2.process (second, key);
     }

@@ -25,12 +25,15 @@ public:
     /** The unit does not run this block. */
     void markIdle() noexcept { idle = true; }
 
-    /** The unit runs this block; after standing still, a fade starts. */
-    void markRunning() noexcept
+    /** The unit runs this block; after standing still, a fade starts. Returns
+        true when the unit stood still before this block. */
+    bool markRunning() noexcept
     {
-        if (idle)
+        const bool resumed = idle;
+        if (resumed)
             position = 0;
         idle = false;
+        return resumed;
     }
 
     /** dest takes source's samples (the unit's result), crossfaded from dest's own
