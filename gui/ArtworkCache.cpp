@@ -53,8 +53,22 @@ juce::Image ArtworkCache::frame (const char* resourceName, int index)
             reader = readerFor (name);
         }
         // Readers live as long as the cache and may decode on several threads at once.
-        return reader != nullptr ? reader->decodeFrame (index) : juce::Image();
+        auto decoded = reader != nullptr ? reader->decodeFrame (index) : juce::Image();
+        if (decoded.isValid())
+            if (const auto* lit = decoded.getProperties()->getVarPointer (FramePngReader::litAreaProperty))
+            {
+                const juce::ScopedLock sl (lock);
+                litAreas[{ name, index }] = juce::Rectangle<int>::fromString (lit->toString());
+            }
+        return decoded;
     });
+}
+
+std::optional<juce::Rectangle<int>> ArtworkCache::litAreaOf (const char* resourceName, int index) const
+{
+    const juce::ScopedLock sl (lock);
+    const auto it = litAreas.find ({ juce::String (resourceName), index });
+    return it != litAreas.end() ? std::optional<juce::Rectangle<int>> (it->second) : std::nullopt;
 }
 
 juce::Image ArtworkCache::resampled (const char* resourceName, int index, const juce::String& key,
@@ -174,6 +188,7 @@ void ArtworkCache::clear()
 
     const juce::ScopedLock sl (lock);
     frames.clear();
+    litAreas.clear();
     readers.clear();
     storedBytes = heldBytes = 0;
 }

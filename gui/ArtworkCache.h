@@ -5,6 +5,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <tuple>
 
 class FramePngReader;
@@ -40,6 +41,10 @@ public:
         copy is what is shown. */
     juce::Image resampled (const char* resourceName, int index, const juce::String& key,
                            const std::function<juce::Image()>& make);
+
+    /** Where frame `index` of the resource is not fully transparent, once it
+        has been decoded; remembered after the frame itself has gone. */
+    std::optional<juce::Rectangle<int>> litAreaOf (const char* resourceName, int index) const;
 
     /** Starts decoding a frame on the worker thread unless it is decoded
         already; a later frame() call then finds it ready. */
@@ -86,6 +91,7 @@ private:
     juce::CriticalSection lock;
     std::map<juce::String, std::unique_ptr<FramePngReader>> readers;
     std::map<Key, Entry> frames;
+    std::map<std::pair<juce::String, int>, juce::Rectangle<int>> litAreas;
     juce::uint64 useCounter = 0;
     size_t storedBytes = 0;     // of every stored picture, held or spare
     size_t heldBytes = 0;       // of those held elsewhere, as the last trim found them

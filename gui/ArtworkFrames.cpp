@@ -90,6 +90,14 @@ juce::Rectangle<int> ArtworkFrames::litArea (const juce::Image& image)
     return right < 0 ? juce::Rectangle<int>() : juce::Rectangle<int>::leftTopRightBottom (left, top, right + 1, bottom + 1);
 }
 
+juce::Rectangle<int> ArtworkFrames::litAreaOf (int index) const
+{
+    if (! wholePictureDecoding)
+        if (const auto known = ArtworkCache::instance().litAreaOf (resource.toRawUTF8(), index))
+            return *known;
+    return litArea ((*this)[index]);
+}
+
 void ArtworkFrames::draw (juce::Graphics& g, int index, juce::Rectangle<float> area) const
 {
     if (! juce::isPositiveAndBelow (index, count) || area.isEmpty())

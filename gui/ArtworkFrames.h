@@ -62,6 +62,10 @@ public:
         decoder recorded, or found by a scan for an image from elsewhere. */
     static juce::Rectangle<int> litArea (const juce::Image&);
 
+    /** The same for frame `index`, without decoding it again when the process
+        has decoded it before. */
+    juce::Rectangle<int> litAreaOf (int index) const;
+
     /** Tests only: when on, frames are cut from the whole picture decoded at
         once by the framework's image cache instead of decoded one by one, so
         that a test can render the same view both ways and compare. What a

@@ -40,7 +40,7 @@ juce::Rectangle<int> ExtraComponent::litAreaOf (int i)
         return {};
     auto& known = litAreas[(size_t) i];
     if (! known)
-        known = ArtworkFrames::litArea (frames[i]);
+        known = frames.litAreaOf (i);
     return toLocal (*known);
 }
 
