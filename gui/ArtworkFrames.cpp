@@ -13,6 +13,8 @@ std::atomic<bool> wholePictureDecoding { false };
 // Counts the switches between the two ways of decoding, so that what holders
 // keep from the other way is taken again.
 std::atomic<int> decodingGeneration { 0 };
+// The part of the displayed area (whole pixels from its top-left) that a display copy covers.
+constexpr const char* copyAreaProperty = "copyArea";
 } // namespace
 
 void ArtworkFrames::setWholePictureDecoding (bool on)
@@ -129,23 +131,35 @@ void ArtworkFrames::draw (juce::Graphics& g, int index, juce::Rectangle<float> a
             const auto frame = decode (index);
             if (! frame.isValid())
                 return juce::Image();
-            juce::Image copy (juce::Image::ARGB, (int) std::ceil (within.getRight()), (int) std::ceil (within.getBottom()), true);
-            juce::Graphics cg (copy);
             // Only where the frame has anything to show (and as far around it as
-            // the resampling reaches); elsewhere the copy stays transparent.
+            // the resampling reaches) is kept: the copy is cut to that part, and
+            // remembers where it sits in the displayed area.
             const auto toCopy = juce::RectanglePlacement (juce::RectanglePlacement::stretchToFit)
                                     .getTransformToFit (frame.getBounds().toFloat(), within);
-            cg.reduceClipRegion (litArea (frame).expanded (2).toFloat().transformedBy (toCopy).getSmallestIntegerContainer().expanded (1));
-            cg.drawImage (frame, within, juce::RectanglePlacement::stretchToFit);
+            const auto kept = litArea (frame).expanded (2).toFloat().transformedBy (toCopy).getSmallestIntegerContainer().expanded (1)
+                                  .getIntersection ({ (int) std::ceil (within.getRight()), (int) std::ceil (within.getBottom()) });
+            if (kept.isEmpty())
+                return juce::Image();
+            juce::Image copy (juce::Image::ARGB, kept.getWidth(), kept.getHeight(), true);
+            {
+                juce::Graphics cg (copy);
+                // A whole-pixel shift: the frame is sampled where an uncut copy samples it.
+                cg.setOrigin (-kept.getPosition());
+                cg.drawImage (frame, within, juce::RectanglePlacement::stretchToFit);
+            }
+            copy.getProperties()->set (copyAreaProperty, kept.toString());
             return copy;
         });
+        heldResampledOffset = heldResampled.isValid()
+            ? juce::Rectangle<int>::fromString (heldResampled.getProperties()->getWithDefault (copyAreaProperty, {}).toString()).getPosition()
+            : juce::Point<int>();
         heldResampledIndex = index;
         heldResampledArea = within;
         heldGeneration = decodingGeneration;
     }
 
     if (heldResampled.isValid())
-        g.drawImageAt (heldResampled, (int) left, (int) top);
+        g.drawImageAt (heldResampled, (int) left + heldResampledOffset.x, (int) top + heldResampledOffset.y);
 }
 
 void ArtworkFrames::prefetch (int index) const

@@ -40,6 +40,12 @@ public:
         it: the sampling positions are the same, so are the pixels. */
     void draw (juce::Graphics&, int index, juce::Rectangle<float> area) const;
 
+    /** The display copy that the last draw() showed (cut to where it has any
+        light); a null image when draw() drew directly or nothing. A caller that
+        keeps it keeps it in the process's cache too, so that showing that frame
+        at that size again costs neither a decode nor a resample. */
+    juce::Image lastDrawnCopy() const { return heldResampled; }
+
     /** Starts decoding a frame off the message thread, for one that will be
         wanted soon. */
     void prefetch (int index) const;
@@ -84,4 +90,5 @@ private:
     mutable juce::Image heldResampled;
     mutable int heldResampledIndex = -1;
     mutable juce::Rectangle<float> heldResampledArea;
+    mutable juce::Point<int> heldResampledOffset;
 };

@@ -67,5 +67,7 @@ int ExtraComponent::frameIndex() const
 
 void ExtraComponent::paint (juce::Graphics& g)
 {
-    frames.draw (g, frameIndex(), getLocalBounds().toFloat());
+    const int index = frameIndex();
+    frames.draw (g, index, getLocalBounds().toFloat());
+    keptCopies[(size_t) index] = frames.lastDrawnCopy();
 }

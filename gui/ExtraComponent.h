@@ -14,7 +14,7 @@
     that follow a value; the cycling mode the view uses ignores it.
 
     Only the frame on screen is decoded, and the next one ahead of time off the
-    message thread. A tick repaints only when the frame changes, and only where
+    message thread; once shown, a frame's copy at the displayed size is kept. A tick repaints only when the frame changes, and only where
     the old or the new frame has any light. Message thread only. */
 class ExtraComponent : public juce::Component,
                        public juce::MultiTimer
@@ -50,6 +50,10 @@ private:
     ArtworkFrames frames;
     // Per frame, in the frame's own pixels: where it is not transparent; known once decoded.
     std::array<std::optional<juce::Rectangle<int>>, stripFrames> litAreas;
+    // Per frame, the display copy last drawn: the cycle repeats every 12 s, and
+    // keeping every frame's copy (cut to its light) spares decoding and
+    // resampling a 1914 x 530 frame each time it comes round again.
+    std::array<juce::Image, stripFrames> keptCopies;
     float value = 0.0f;
     int mode = cyclingMode;
 
