@@ -179,7 +179,10 @@ juce::Image FramePngReader::decodeFrame (int frameIndex) const
     if (! unfilter (rows.get(), frameHeight))
         return {};
 
-    juce::Image frame (hasAlpha ? juce::Image::ARGB : juce::Image::RGB, width, frameHeight, false);
+    // A palette frame with alpha writes only each row's lit span; the rest of
+    // the image stays as cleared (transparent black, what the palette gives there).
+    const bool spansOnly = colourType == colourTypePalette && hasAlpha;
+    juce::Image frame (hasAlpha ? juce::Image::ARGB : juce::Image::RGB, width, frameHeight, spansOnly);
     const juce::Image::BitmapData pixels (frame, juce::Image::BitmapData::writeOnly);
     const bool argb = frame.getFormat() == juce::Image::ARGB;
 
@@ -200,8 +203,6 @@ juce::Image FramePngReader::decodeFrame (int frameIndex) const
         {
             const auto* src = rows.get() + (size_t) y * stride + 1;
             auto* dest = reinterpret_cast<juce::PixelARGB*> (pixels.getLinePointer (y));
-            for (int x = 0; x < width; ++x)
-                dest[x] = palette[src[x]];
 
             int left = 0, right = width - 1;
             while (left < width && palette[src[left]].getAlpha() == 0)
@@ -210,6 +211,11 @@ juce::Image FramePngReader::decodeFrame (int frameIndex) const
                 --right;
             if (left < width)
                 noteLit (left, right, y);
+
+            // A fully transparent palette entry premultiplies to all zeros, which
+            // the cleared image already holds.
+            for (int x = left; x <= right; ++x)
+                dest[x] = palette[src[x]];
         }
     }
     else for (int y = 0; y < frameHeight; ++y)
