@@ -30,8 +30,11 @@ void ExtraComponent::timerCallback (int timerId)
     // Light leaves where the old frame had it and arrives where the new one has it.
     repaint (litAreaOf (shown).getUnion (litAreaOf (next)));
 
-    // The frame after this one, decoded while this one is on screen.
-    frames.prefetch ((next + 1) % frames.size());
+    // The frame after this one, decoded while this one is on screen, unless its
+    // copy at this size is kept from an earlier round.
+    const int after = (next + 1) % frames.size();
+    if (! keptCopies[(size_t) after].isValid())
+        frames.prefetch (after);
 }
 
 juce::Rectangle<int> ExtraComponent::litAreaOf (int i)
@@ -58,6 +61,12 @@ juce::Rectangle<int> ExtraComponent::toLocal (juce::Rectangle<int> framePixels) 
         .getSmallestIntegerContainer()
         .expanded (1)
         .getIntersection (getLocalBounds());
+}
+
+void ExtraComponent::resized()
+{
+    // Copies made for another size are of no further use.
+    keptCopies = {};
 }
 
 int ExtraComponent::frameIndex() const

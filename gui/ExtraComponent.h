@@ -29,6 +29,7 @@ public:
 
     void paint (juce::Graphics&) override;
     void timerCallback (int timerId) override;
+    void resized() override;
 
     /** The frame the next paint draws. */
     int frameIndex() const;

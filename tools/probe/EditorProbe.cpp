@@ -1,7 +1,7 @@
 // Measures what an open editor costs the process that hosts it:
 //
 //   y52probe [--theme dark|bright] [--view full|compact] [--instances N]
-//            [--seconds S] [--silence] [--check] [--loosen F] [--cpu-limit P]
+//            [--seconds S] [--warm W] [--silence] [--check] [--loosen F] [--cpu-limit P]
 //
 // It builds N instances of the processor in this process, runs stereo 48 kHz
 // audio through each on its own thread at real-time pace (a tone whose level
@@ -17,7 +17,9 @@
 //
 // --check compares them with the targets (times the --loosen factor) and exits
 // 1 when one is missed; --cpu-limit replaces the idle-CPU target (percent of one
-// core, not loosened). Needs a display (Xvfb will do). HOME points at a fresh
+// core, not loosened). --warm W lets the open editors run W seconds before CPU
+// is counted, so that what they decode once (the sheen's 12 s cycle, the
+// meter frames the needles reach) is behind them: the steady state. Needs a display (Xvfb will do). HOME points at a fresh
 // folder for the run, so no user settings or presets are read or written.
 
 #include "processor/ParameterIds.h"
@@ -161,7 +163,7 @@ private:
 int usage()
 {
     std::cerr << "usage: y52probe [--theme dark|bright] [--view full|compact] [--instances N] [--seconds S]"
-                 " [--silence] [--check] [--loosen F] [--cpu-limit P]" << std::endl;
+                 " [--warm W] [--silence] [--check] [--loosen F] [--cpu-limit P]" << std::endl;
     return 2;
 }
 } // namespace
@@ -170,7 +172,7 @@ int main (int argc, char** argv)
 {
     int theme = 0, instances = 1;
     bool compact = false, check = false, silence = false;
-    double seconds = 3.0, loosen = 1.0, cpuLimit = -1.0;
+    double seconds = 3.0, warm = 0.0, loosen = 1.0, cpuLimit = -1.0;
 
     for (int i = 1; i < argc; ++i)
     {
@@ -180,6 +182,7 @@ int main (int argc, char** argv)
         else if (arg == "--view") { const auto v = next(); if (v != "full" && v != "compact") return usage(); compact = v == "compact"; }
         else if (arg == "--instances") instances = juce::jlimit (1, 64, next().getIntValue());
         else if (arg == "--seconds") seconds = juce::jlimit (0.5, 600.0, next().getDoubleValue());
+        else if (arg == "--warm") warm = juce::jlimit (0.0, 600.0, next().getDoubleValue());
         else if (arg == "--check") check = true;
         else if (arg == "--silence") silence = true;
         else if (arg == "--loosen") loosen = juce::jmax (1.0, next().getDoubleValue());
@@ -224,6 +227,8 @@ int main (int argc, char** argv)
                 s += instance->audioCpuSeconds.load();
             return s;
         };
+        if (warm > 0.0)
+            juce::MessageManager::getInstance()->runDispatchLoopUntil ((int) (warm * 1000.0));
         const double wallStart = secondsNow(), cpuStart = processCpuSeconds(), audioStart = audioCpu();
         juce::MessageManager::getInstance()->runDispatchLoopUntil ((int) (seconds * 1000.0));
         const double wall = secondsNow() - wallStart;
