@@ -4,6 +4,7 @@
 
 #include "gui/ArtworkCache.h"
 #include "gui/ArtworkFrames.h"
+#include "gui/ExtraComponent.h"
 #include "gui/FramePngReader.h"
 #include "gui/PluginEditor.h"
 #include "processor/ParameterIds.h"
@@ -179,4 +180,32 @@ TEST (GuiArtworkFrames, AnOpenEditorHoldsWhatItShowsNotWholeStrips)
         editor = nullptr;
         EXPECT_EQ (cache.decodedBytes(), 0u);
     }
+}
+
+TEST (GuiArtworkFrames, TheSheenShowsEveryFrameAgainWithoutDecodingIt)
+{
+    ArtworkCache::EditorUse use;
+    auto& cache = ArtworkCache::instance();
+    ExtraComponent sheen ([] { return 0.0f; });
+    sheen.setBounds (0, 0, 957, 265); // its place in the view at design size
+
+    // One round of the 12 s cycle (201 ticks), painted at every tick as a
+    // repaint would, then a second round: it must find every copy it showed.
+    const auto round = [&sheen]
+    {
+        for (int tick = 0; tick < 201; ++tick)
+        {
+            sheen.createComponentSnapshot (sheen.getLocalBounds(), false, 1.0f);
+            sheen.timerCallback (ExtraComponent::animationTimerId);
+        }
+    };
+    round();
+    const size_t afterFirst = cache.decodedBytes();
+    EXPECT_GT (afterFirst, 0u);
+    // The copies are cut to the light: well under the 60 uncut display copies
+    // (957 x 265 each, 61 MB) or one decoded 1914 x 530 frame per frame.
+    EXPECT_LT (afterFirst, (size_t) 30 << 20);
+
+    round();
+    EXPECT_EQ (cache.decodedBytes(), afterFirst);
 }
