@@ -1,12 +1,16 @@
 #pragma once
 
-/** Elementary functions over whole arrays, two values per SSE2 register, for the
-    saturators and the compressors' gain curves. Each value is computed in double
-    precision to well below the result's rounding step and then rounded, so the
-    results are the library's (correctly rounded) values in all but very rare
-    cases, where they differ by one unit in the last place. Inputs outside the
-    reduced ranges (huge, infinite or NaN) go through the library. Audio thread,
-    no allocation. */
+/** Elementary functions over whole arrays, four or eight values per AVX2 register
+    where the processor has it (else every value through the library), for the
+    saturators and the compressors' gain curves. The logarithm and the power are
+    computed in double precision to well below the result's rounding step and then
+    rounded, so they are the library's (correctly rounded) values in all but very
+    rare cases, where they differ by one unit in the last place. The sine of
+    arguments up to 8192 in magnitude is computed in single precision, within two
+    units in the last place of the library's; larger ones in double precision.
+    Inputs outside the reduced ranges (huge, infinite or NaN) go through the
+    library. Every value takes the same path wherever it stands in a run. Audio
+    thread, no allocation. */
 namespace vmath
 {
 /** out[i] = sin (in[i]) in single precision; out may be in. */
