@@ -281,6 +281,11 @@ __attribute__ ((target ("avx2,fma"))) void inFours (const In* in, Out* out, int 
 
 namespace vmath
 {
+bool hasWideUnits() noexcept
+{
+    return wideUnits;
+}
+
 void sinFloats (const float* in, float* out, int n) noexcept
 {
     if (wideUnits)

@@ -13,6 +13,29 @@
     thread, no allocation. */
 namespace vmath
 {
+/** True where the processor has AVX2 and fused multiply-adds (the kernels' units). */
+bool hasWideUnits() noexcept;
+
+/** Runs work(), compiled for AVX2 with fused multiply-adds where the processor
+    has them: everything work calls is inlined into it, so its arithmetic may
+    differ from the plain build's by the roundings that the fused operations
+    save. Use it for whole recurrences, never for one sample of a run whose other
+    samples take the other path. */
+template <typename Work>
+__attribute__ ((target ("avx2,fma"), flatten)) void runOnWideUnitsAlways (Work&& work) noexcept
+{
+    work();
+}
+
+template <typename Work>
+void runOnWideUnits (Work&& work) noexcept
+{
+    if (hasWideUnits())
+        runOnWideUnitsAlways (work);
+    else
+        work();
+}
+
 /** out[i] = sin (in[i]) in single precision; out may be in. */
 void sinFloats (const float* in, float* out, int n) noexcept;
 
