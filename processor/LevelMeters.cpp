@@ -8,6 +8,20 @@ namespace
 {
 constexpr double decibelsFloor = -100.0;   // the framework's default floor of gainToDecibels
 
+/** The RMS of n > 0 samples, the squares summed in four interleaved sums so that
+    the additions do not wait for each other. */
+double rootMeanSquare (const double* x, int n) noexcept
+{
+    double sums[4] {};
+    int i = 0;
+    for (; i + 4 <= n; i += 4)
+        for (int k = 0; k < 4; ++k)
+            sums[k] += x[i + k] * x[i + k];
+    for (; i < n; ++i)
+        sums[0] += x[i] * x[i];
+    return std::sqrt (((sums[0] + sums[1]) + (sums[2] + sums[3])) / (double) n);
+}
+
 void raiseTo (std::atomic<double>& value, double candidate) noexcept
 {
     double current = value.load();
@@ -80,7 +94,7 @@ void LevelMeters::measure (const juce::AudioBuffer<double>& block, int firstMete
 
         const int levelChannel = preparedChannels < 2 ? 0 : c;
         if (levelChannel < block.getNumChannels() && numSamples > 0)
-            gains[rms0 + c] = block.getRMSLevel (levelChannel, 0, numSamples);
+            gains[rms0 + c] = rootMeanSquare (block.getReadPointer (levelChannel), numSamples);
     }
 
     double decibels[4];
