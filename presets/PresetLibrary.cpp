@@ -408,17 +408,31 @@ juce::File PresetLibrary::keepFavouritesAside (const juce::File& file)
     return PresetFiles::moveWithoutReplacing (file, aside) ? aside : juce::File();
 }
 
+bool PresetLibrary::favouritesMayBeParsed (const juce::File& file)
+{
+    if (! file.existsAsFile())
+        return true;
+
+    juce::MemoryBlock bytes;
+    if (! file.loadFileAsData (bytes))
+        return true;   // unreadable bytes give the framework nothing to parse either
+
+    return StateBlock::findForeignXml (static_cast<const char*> (bytes.getData()), bytes.getSize()).isEmpty();
+}
+
 std::unique_ptr<juce::PropertiesFile> PresetLibrary::openFavourites (const juce::File& file,
                                                                      const juce::PropertiesFile::Options& options,
                                                                      juce::File& keptAside)
 {
     keptAside = juce::File();
-    auto settings = std::make_unique<juce::PropertiesFile> (file, options);
 
-    if (settings->isValidFile())
-        return settings;
+    if (favouritesMayBeParsed (file))
+    {
+        auto settings = std::make_unique<juce::PropertiesFile> (file, options);
+        if (settings->isValidFile())
+            return settings;
+    }
 
-    settings.reset();
     keptAside = keepFavouritesAside (file);
 
     if (keptAside != juce::File())

@@ -132,6 +132,12 @@ public:
                                                                  const juce::PropertiesFile::Options& options,
                                                                  juce::File& keptAside);
 
+    /** False when the favourites file holds XML that the framework's parser
+        must not see (see StateBlock::findForeignXml: such text can make it loop
+        for ever or overflow the stack); true when it may be parsed or does
+        not exist. Reads the whole file. */
+    static bool favouritesMayBeParsed (const juce::File& file);
+
     /** Renames an unreadable favourites file aside; the aside copy, or
         juce::File() when the rename failed. */
     static juce::File keepFavouritesAside (const juce::File& file);

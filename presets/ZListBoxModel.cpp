@@ -89,7 +89,7 @@ void ZListBoxModel::takeUpStoredFavorites()
 
     // A file another hand left unreadable is kept aside, and this instance's
     // list carries on in place of it.
-    if (! settings->reload())
+    if (! PresetLibrary::favouritesMayBeParsed (settings->getFile()) || ! settings->reload())
     {
         if (settings->getFile().exists())
             if (const auto aside = PresetLibrary::keepFavouritesAside (settings->getFile()); aside != juce::File() && onFavoritesKeptAside)

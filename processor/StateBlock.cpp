@@ -228,6 +228,17 @@ std::unique_ptr<juce::XmlElement> StateBlock::parse (const void* data, size_t si
     return refuse ("its text does not parse as XML");
 }
 
+juce::String StateBlock::findForeignXml (const char* text, size_t sizeInBytes)
+{
+    if (text == nullptr || sizeInBytes == 0)
+        return {};
+    if (sizeInBytes > (size_t) std::numeric_limits<int>::max())
+        return "more than 2 GiB of text";
+    if (! juce::CharPointer_UTF8::isValidString (text, (int) sizeInBytes))
+        return "text that is not valid UTF-8";
+    return findForeignMarkup ({ text, (size_t) (std::find (text, text + sizeInBytes, '\0') - text) });
+}
+
 juce::MemoryBlock StateBlock::render (const juce::XmlElement& xml)
 {
     juce::MemoryBlock block;

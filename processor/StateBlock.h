@@ -27,6 +27,12 @@ struct StateBlock
     static std::unique_ptr<juce::XmlElement> parse (const void* data, size_t sizeInBytes,
                                                     juce::String* whyRefused = nullptr);
 
+    /** Why parse would refuse this XML text before the framework's parser sees
+        it (not valid UTF-8, or the markup listed above), or empty when the text
+        may be handed to that parser. For the other XML files the plug-in reads
+        with the framework, such as the favourites file. */
+    static juce::String findForeignXml (const char* text, size_t sizeInBytes);
+
     /** The block for xml. */
     static juce::MemoryBlock render (const juce::XmlElement& xml);
 

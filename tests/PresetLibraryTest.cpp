@@ -375,9 +375,15 @@ TEST_F (FavouritesFixture, AnUnreadableFavouritesFileIsKeptAsideNotOverwritten)
 {
     const auto favourite = preset ("Star.Y52Preset").getFullPathName();
 
-    // Cut off, not a settings file at all, and a settings file of something else.
-    for (const juce::String text : { "<?xml version=\"1.0\"?>\n<PROPERTIES>\n  <VALUE name=\"favoritePresets\" val",
-                                     "garbage", "<OTHER/>" })
+    // Cut off, not a settings file at all, a settings file of something else,
+    // and two that the framework's parser never returns from or crashes on (an
+    // instruction before text, nesting far deeper than any settings file).
+    juce::String deep;
+    for (int i = 0; i < 30000; ++i)
+        deep << "<a>";
+    for (const juce::String text : { juce::String ("<?xml version=\"1.0\"?>\n<PROPERTIES>\n  <VALUE name=\"favoritePresets\" val"),
+                                     juce::String ("garbage"), juce::String ("<OTHER/>"),
+                                     juce::String ("<PROPERTIES><?a?>x</PROPERTIES>"), deep })
     {
         makeFile (settingsFile, text);
         const auto stored = bytesOf (settingsFile);
@@ -395,7 +401,7 @@ TEST_F (FavouritesFixture, AnUnreadableFavouritesFileIsKeptAsideNotOverwritten)
         model.setSettings (nullptr);
     }
 
-    EXPECT_EQ (settingsFile.getParentDirectory().findChildFiles (juce::File::findFiles, false, "*.unreadable*").size(), 3)
+    EXPECT_EQ (settingsFile.getParentDirectory().findChildFiles (juce::File::findFiles, false, "*.unreadable*").size(), 5)
         << "no aside copy replaces another";
 }
 
@@ -414,6 +420,13 @@ TEST_F (FavouritesFixture, AFavouritesFileSpoiltWhileOpenIsKeptAsideAndTheListGo
 
     ASSERT_EQ (asides.size(), 1);
     EXPECT_EQ (bytesOf (asides[0]), "<PROPERTIES><VALUE name=\"favoritePresets\" val");
+    EXPECT_EQ (model.getFavorites(), (juce::StringArray { first, second }));
+
+    // Text the framework's parser would never return from is not read back either.
+    makeFile (settingsFile, "<PROPERTIES><?a?>x</PROPERTIES>");
+    model.removeFavorite (second);
+    model.addFavorite (second);
+    ASSERT_EQ (asides.size(), 2);
     EXPECT_EQ (model.getFavorites(), (juce::StringArray { first, second }));
 
     juce::PropertiesFile reread (settingsFile, options);

@@ -146,22 +146,28 @@ TEST (ProcessorLatency, ReportedLatencyIsTheDelayOfTheProcessedDryAndBypassedSig
 }
 
 // A latency switch brings in delay lines, look-ahead rings and oversampling
-// filters that hold the audio of the last time they ran. Loud audio with the
-// switch on, silence with it off, then the switch on again over silence: what
-// comes out must be silence, for the wet (at high gains, limiter off), the dry
-// and the bypassed signal.
+// filters that hold the audio of the last time they ran, and soul its saturators
+// and colour filters. Loud audio with the switch on, silence with it off, then
+// the switch on again over silence: what comes out must be silence, for the wet
+// (at high gains, limiter off), the dry and the bypassed signal.
 TEST (ProcessorLatency, SwitchedOnLatencyPathStartsFromSilence)
 {
     struct Setting { const char* id; float value; };
-    struct Case { const char* what; std::vector<Setting> already; Setting turnedOn; float offValue; };
+    // The detectors' state after loud audio leaves differences far below -60 dB. Soul
+    // left alone measures 4.5e-5 (as LookAhead does); with any one of its stages
+    // left uncleared it measures 4e-4 or more, so its bound is tighter.
+    constexpr double bound = 1.0e-3, soulBound = 2.0e-4;
+    struct Case { const char* what; std::vector<Setting> already; Setting turnedOn; float offValue; double bound; };
     const Case cases[] {
-        { "LookAhead SW", {}, { ids::lookAhead, 1.0f }, 0.0f },
-        { "OS SW", {}, { ids::osSwitch, 1.0f }, 0.0f },
+        { "LookAhead SW", {}, { ids::lookAhead, 1.0f }, 0.0f, bound },
+        { "OS SW", {}, { ids::osSwitch, 1.0f }, 0.0f, bound },
         { "OS SW with Soul, OverDrive and the limiter", { { ids::soul, 1.0f }, { ids::overDrive, 100.0f }, { ids::limiterMode, 2.0f } },
-          { ids::osSwitch, 1.0f }, 0.0f },
-        { "Soul with OS on", { { ids::osSwitch, 1.0f } }, { ids::soul, 1.0f }, 0.0f },
-        { "Lmt ModeSW. with OS on", { { ids::osSwitch, 1.0f } }, { ids::limiterMode, 1.0f }, 0.0f },
-        { "OverDrive with OS and Soul on", { { ids::osSwitch, 1.0f }, { ids::soul, 1.0f } }, { ids::overDrive, 100.0f }, 0.0f },
+          { ids::osSwitch, 1.0f }, 0.0f, bound },
+        { "Soul with OS on", { { ids::osSwitch, 1.0f } }, { ids::soul, 1.0f }, 0.0f, soulBound },
+        // No latency, yet its saturators and colour filters hold the audio of the last time it ran.
+        { "Soul at the base rate", {}, { ids::soul, 1.0f }, 0.0f, soulBound },
+        { "Lmt ModeSW. with OS on", { { ids::osSwitch, 1.0f } }, { ids::limiterMode, 1.0f }, 0.0f, bound },
+        { "OverDrive with OS and Soul on", { { ids::osSwitch, 1.0f }, { ids::soul, 1.0f } }, { ids::overDrive, 100.0f }, 0.0f, bound },
     };
     struct Output { const char* what; float mix; float bypass; };
     const Output outputs[] { { "wet", 0.0f, 0.0f }, { "dry", 100.0f, 0.0f }, { "bypassed", 0.0f, 1.0f } };
@@ -205,11 +211,7 @@ TEST (ProcessorLatency, SwitchedOnLatencyPathStartsFromSilence)
 
             results[1].addFrom (0, 0, results[0], 0, 0, length, -1.0);
             results[1].addFrom (1, 0, results[0], 1, 0, length, -1.0);
-            // The detectors' state after loud audio leaves differences far below -60 dB.
-            // Soul's own saturators and colour filters (no latency) keep their state
-            // while it is off, so its wet output is not compared.
-            if (! (o.mix == 0.0f && o.bypass == 0.0f && juce::String (c.turnedOn.id) == ids::soul))
-                EXPECT_LT (rig::peak (results[1]), 1.0e-3);
+            EXPECT_LT (rig::peak (results[1]), c.bound);
         }
     }
 }

@@ -356,6 +356,7 @@ void SubProcessor::standStill (int numSamples) noexcept
     grRight.update (0.0, numSamples);
     grLinked.update (0.0, numSamples);
     keyLimiterReduction.store (0.0f, std::memory_order_relaxed);
+    soulRan = false;   // soul's stages keep the audio of the last block this channel ran
 }
 
 void SubProcessor::processPiece (juce::AudioBuffer<double>& io, const juce::AudioBuffer<double>& key,
@@ -370,6 +371,10 @@ void SubProcessor::processPiece (juce::AudioBuffer<double>& io, const juce::Audi
     }
 
     const bool soulOn = isOn (params[soul].load());
+    if (soulOn && ! soulRan)
+        silenceSoul();   // its stages hold the audio of the last time soul ran
+    soulRan = soulOn;
+
     if (soulOn)
     {
         inGain->process (io);
@@ -430,6 +435,18 @@ void SubProcessor::processColour (juce::dsp::AudioBlock<double>& block) noexcept
     StereoBiquad::processCascade (peaks, 2, block);
     colourPair.processBlock (block);
     colourQuad.processBlock (block);
+}
+
+void SubProcessor::silenceSoul() noexcept
+{
+    // The pre-stage and the colour section; the colour section's bank is cleared
+    // where it comes back on (also without a change of soul).
+    saturator->silence();
+    prePair.silence();
+    colourPeak1->silence();
+    colourPeak2->silence();
+    colourPair.silence();
+    colourQuad.silence();
 }
 
 void SubProcessor::filterSidechain (juce::AudioBuffer<double>& k) noexcept

@@ -69,7 +69,8 @@ public:
     void process (juce::AudioBuffer<double>& io, const juce::AudioBuffer<double>& key) noexcept;
 
     /** For a block that the owner does not process because it discards the result:
-        the meters fall toward no reduction and the key limiter's LED goes out.
+        the meters fall toward no reduction and the key limiter's LED goes out; soul's
+        saturators and colour filters start from silence when this channel next runs.
         Audio thread. */
     void standStill (int numSamples) noexcept;
 
@@ -140,6 +141,7 @@ private:
     void filterSidechain (juce::AudioBuffer<double>& k) noexcept;
     void runCompressor (juce::AudioBuffer<double>& io, juce::AudioBuffer<double>& k) noexcept;
     void processColour (juce::dsp::AudioBlock<double>& block) noexcept;
+    void silenceSoul() noexcept;
 
     const juce::String name;
     const bool steppedRatio;   // the ratio parameter indexes the stepped curves
@@ -173,9 +175,10 @@ private:
     std::unique_ptr<GainRamp> inGain, outGain;
     std::unique_ptr<OversamplerBank> bank;
 
-    // Whether the look-ahead and the colour section's bank ran in the last piece
-    // (audio thread only): when one comes back on, its buffers are cleared first.
-    bool lookAheadRan = false, colourBankRan = false;
+    // Whether the look-ahead, the colour section's bank and soul ran in the last
+    // piece (audio thread only): when one comes back on, its buffers, filter and
+    // saturator states are cleared first.
+    bool lookAheadRan = false, colourBankRan = false, soulRan = false;
 
     // Key high-pass frequency (Hz) stored by setParameter for the audio thread.
     std::atomic<float> scHpfFrequency { 19.0f };

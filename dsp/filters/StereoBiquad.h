@@ -39,6 +39,15 @@ public:
 
     void setBypass (bool shouldBypass) noexcept { bypass = shouldBypass; }
 
+    /** Zeroes both sections' states, so the next output owes nothing to the audio
+        before; the design and the coefficients' glide toward it stay as they are.
+        Audio thread. */
+    void silence() noexcept
+    {
+        left.clearState();
+        right.clearState();
+    }
+
     /** Channel 0 through the left section, channel 1 through the right one, in
         place; further channels are left untouched. */
     void process (juce::AudioBuffer<double>& buffer) noexcept;

@@ -24,6 +24,12 @@ void SaturationPair::setDrive (float hardDrive, float sineDrive) noexcept
     hard->setDrive (hardDrive);
 }
 
+void SaturationPair::silence() noexcept
+{
+    hard->silence();
+    sine->silence();
+}
+
 void SaturationPair::processChannel (double* samples, int numSamples, int channel, bool applyTrim) noexcept
 {
     // Channels are independent, so running each curve over the whole channel

@@ -14,6 +14,9 @@ public:
 
     void setDrive (float hardDrive, float sineDrive) noexcept;
 
+    /** Both saturators forget the audio before (see Y_418::silence). Audio thread. */
+    void silence() noexcept;
+
     /** A buffer flagged as cleared passes both curves but skips the trim. */
     void process (juce::AudioBuffer<double>& buffer) noexcept;
     void processBlock (juce::dsp::AudioBlock<double>& block) noexcept;

@@ -44,6 +44,12 @@ void SaturationQuad::setTone (float x, float driveB1, float driveB2) noexcept
     sineA->setDrive (driveB2 + toneDriveSpread * x);
 }
 
+void SaturationQuad::silence() noexcept
+{
+    for (auto* s : { hardB.get(), hardA.get(), sineB.get(), sineA.get() })
+        s->silence();
+}
+
 namespace
 {
 /** One saturator over a chunk of one channel, or of both in one pass. */

@@ -16,6 +16,9 @@ public:
     /** Chain B gets driveB1 / driveB2, chain A the same plus 0.22 x; gain -2.5 x dB. */
     void setTone (float x, float driveB1, float driveB2) noexcept;
 
+    /** All four saturators forget the audio before (see Y_418::silence). Audio thread. */
+    void silence() noexcept;
+
     void process (juce::AudioBuffer<double>& buffer) noexcept;
     void processBlock (juce::dsp::AudioBlock<double>& block) noexcept;
     void processChannel (double* samples, int numSamples, int channel) noexcept;

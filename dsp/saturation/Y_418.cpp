@@ -294,6 +294,12 @@ void Y_418::setDrive (float newDrive) noexcept
     driveRight.setTargetValue ((double) drive);
 }
 
+void Y_418::silence() noexcept
+{
+    dcLeft.state = silenceOffset();
+    dcRight.state = silenceOffset();
+}
+
 juce::SmoothedValue<double>* Y_418::driveFor (int channel) noexcept
 {
     return channel == 0 ? &driveLeft : channel == 1 ? &driveRight : nullptr;

@@ -35,6 +35,11 @@ public:
     /** 0 ... 1 (at most 0.0001 counts as 0); switches on the per-sample body for good. */
     void setDrive (float newDrive) noexcept;
 
+    /** The offset filters return to their state for silence, so the next sample
+        owes nothing to the audio before; shape, cutoff and drives (their smoothers
+        included) stay as they are. Allocation-free; audio thread. */
+    void silence() noexcept;
+
     void processSample (double& sample, int channel) noexcept;
     void bypassSample (double& sample, int channel) noexcept;
     double shapeHard (double input, int channel) noexcept;
