@@ -81,21 +81,15 @@ void ButtonLAF::loadImages (int newStyle)
     style = newStyle;
     if (const auto picture = pictureForStyle (style))
     {
-        strip = Artwork::load (*picture, theme);
         frameCount = style == abCopyStyle ? framesOfCopyStrip : framesOfTwoStateStrip;
+        frames = ArtworkFrames (*picture, theme, frameCount);
     }
     else
     {
-        strip = {};
+        frames = {};
     }
-    rebuildFrames();
-    imageOff = frames[0];
-    imageOn = frames[1];
-}
-
-void ButtonLAF::rebuildFrames()
-{
-    frames = Artwork::cutFrames (strip, frameCount);
+    offFrame = 0;
+    onFrame = 1;
 }
 
 void ButtonLAF::selectFramePair (bool second)
@@ -103,11 +97,11 @@ void ButtonLAF::selectFramePair (bool second)
     if (style != abCopyStyle)
         return;
 
-    strip = Artwork::load (Picture::abCopyButton, theme);
     frameCount = framesOfCopyStrip;
-    rebuildFrames();
-    imageOff = frames[second ? 2 : 0];
-    imageOn = frames[second ? 3 : 1];
+    if (! frames.sameAs (ArtworkFrames (Picture::abCopyButton, theme, frameCount)))
+        frames = ArtworkFrames (Picture::abCopyButton, theme, frameCount);
+    offFrame = second ? 2 : 0;
+    onFrame = second ? 3 : 1;
 }
 
 void ButtonLAF::setMomentary()
@@ -147,9 +141,7 @@ void ButtonLAF::drawToggleButton (juce::Graphics& g, juce::ToggleButton& button,
     }
 
     const bool showOn = momentary != 0 ? button.isMouseButtonDown() : button.getToggleState();
-    const auto& picture = showOn ? imageOn : imageOff;
-    if (picture.isValid())
-        g.drawImage (picture, imageArea, juce::RectanglePlacement::stretchToFit);
+    frames.draw (g, showOn ? onFrame : offFrame, imageArea);
 }
 
 void ButtonLAF::mouseUp (const juce::MouseEvent&)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "gui/ArtworkFrames.h"
+
 #include <juce_gui_basics/juce_gui_basics.h>
 
 namespace LAFs
@@ -32,7 +34,8 @@ public:
         button, cx or cy 0 its middle. Owners call it from their layout code. */
     void setSizes (float w, float h, float imgW, float imgH, float cx, float cy);
 
-    /** Loads the strip of a style for the current theme and cuts its frames. */
+    /** Takes the strip of a style for the current theme, cut into its frames;
+        a frame is decoded when a paint first shows it. */
     void loadImages (int style);
 
     /** Style 8 only: shows the second pair of frames (copy towards A) when true,
@@ -57,10 +60,9 @@ public:
 
     int getStyle() const { return style; }
     int getFrameCount() const { return frameCount; }
-    const juce::Array<juce::Image>& getFrames() const { return frames; }
-    const juce::Image& getStrip() const { return strip; }
-    const juce::Image& getOnImage() const { return imageOn; }
-    const juce::Image& getOffImage() const { return imageOff; }
+    const ArtworkFrames& getFrames() const { return frames; }
+    juce::Image getOnImage() const { return frames[onFrame]; }
+    juce::Image getOffImage() const { return frames[offFrame]; }
     juce::Rectangle<float> getImageArea() const { return imageArea; }
     juce::Button* getAttachedButton() const { return attachedButton.getComponent(); }
 
@@ -68,7 +70,6 @@ public:
     int theme = 1;
 
 private:
-    void rebuildFrames();
     void attachTo (juce::Button&);
 
     int style;
@@ -76,8 +77,8 @@ private:
     juce::Component::SafePointer<juce::Button> attachedButton;
     bool autoRelease;
     int frameCount = 2;
-    juce::Array<juce::Image> frames;
-    juce::Image strip, imageOn, imageOff;
+    ArtworkFrames frames;
+    int offFrame = 0, onFrame = 1;
     juce::Rectangle<float> imageArea;
     float width = 90.0f, height = 90.0f;
     float imageWidth = 0.0f, imageHeight = 0.0f;

@@ -1,15 +1,14 @@
 #include "gui/ExtraComponent.h"
 
-#include "gui/Artwork.h"
-
 #include <cmath>
 
-ExtraComponent::ExtraComponent (std::function<float()> valueSupplier) : supplier (std::move (valueSupplier))
+ExtraComponent::ExtraComponent (std::function<float()> valueSupplier)
+    : supplier (std::move (valueSupplier)),
+      frames (Artwork::Picture::panelAmbience, Artwork::darkTheme, stripFrames)
 {
     setOpaque (false);
     setInterceptsMouseClicks (false, true);
     startTimer (animationTimerId, tickMs);
-    frames = Artwork::cutFrames (Artwork::load (Artwork::Picture::panelAmbience, Artwork::darkTheme), (int) frameCount);
 }
 
 ExtraComponent::~ExtraComponent() { stopTimer (animationTimerId); }
@@ -19,10 +18,46 @@ void ExtraComponent::timerCallback (int timerId)
     if (timerId != animationTimerId || mode != cyclingMode)
         return;
 
+    const int shown = frameIndex();
     value += stepPerTick;
     if (value > 1.0f)
         value = 0.0f;
-    repaint();
+
+    const int next = frameIndex();
+    if (next == shown || ! isShowing())
+        return;
+
+    // Light leaves where the old frame had it and arrives where the new one has it.
+    repaint (litAreaOf (shown).getUnion (litAreaOf (next)));
+
+    // The frame after this one, decoded while this one is on screen.
+    frames.prefetch ((next + 1) % frames.size());
+}
+
+juce::Rectangle<int> ExtraComponent::litAreaOf (int i)
+{
+    if (! juce::isPositiveAndBelow (i, stripFrames))
+        return {};
+    auto& known = litAreas[(size_t) i];
+    if (! known)
+        known = frames.litAreaOf (i);
+    return toLocal (*known);
+}
+
+juce::Rectangle<int> ExtraComponent::toLocal (juce::Rectangle<int> framePixels) const
+{
+    // The frame is stretched over the whole component; one pixel of margin
+    // covers the resampling's reach past the frame's lit edge.
+    const auto& strip = Artwork::entry (Artwork::Picture::panelAmbience);
+    if (framePixels.isEmpty() || frames.isEmpty())
+        return {};
+    const float sx = (float) getWidth() / (float) strip.width;
+    const float sy = (float) getHeight() / (float) (strip.height / stripFrames);
+    return framePixels.toFloat()
+        .transformedBy (juce::AffineTransform::scale (sx, sy))
+        .getSmallestIntegerContainer()
+        .expanded (1)
+        .getIntersection (getLocalBounds());
 }
 
 int ExtraComponent::frameIndex() const
@@ -32,7 +67,5 @@ int ExtraComponent::frameIndex() const
 
 void ExtraComponent::paint (juce::Graphics& g)
 {
-    const int i = frameIndex();
-    if (juce::isPositiveAndBelow (i, frames.size()) && frames.getReference (i).isValid())
-        g.drawImage (frames.getReference (i), getLocalBounds().toFloat(), juce::RectanglePlacement::stretchToFit);
+    frames.draw (g, frameIndex(), getLocalBounds().toFloat());
 }

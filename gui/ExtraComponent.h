@@ -1,14 +1,21 @@
 #pragma once
 
+#include "gui/ArtworkFrames.h"
+
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <array>
+#include <optional>
 #include <functional>
 
 /** The animated sheen over the main view in the dark theme: a 60-frame strip
     that it steps through once about every 12 seconds (201 ticks of 60 ms), then
     starts again. It takes no clicks. The value supplier is kept for animations
     that follow a value; the cycling mode the view uses ignores it.
-    Message thread only. */
+
+    Only the frame on screen is decoded, and the next one ahead of time off the
+    message thread. A tick repaints only when the frame changes, and only where
+    the old or the new frame has any light. Message thread only. */
 class ExtraComponent : public juce::Component,
                        public juce::MultiTimer
 {
@@ -28,12 +35,21 @@ public:
     float getValue() const { return value; }
     int getFrameCount() const { return frames.size(); }
 
+    /** The area, in this component's pixels, where frame i draws anything
+        (decodes the frame); empty for a blank frame. */
+    juce::Rectangle<int> litAreaOf (int frameIndex);
+
 private:
     static constexpr float stepPerTick = 0.005f;
+    static constexpr int stripFrames = 60;
+
+    juce::Rectangle<int> toLocal (juce::Rectangle<int> framePixels) const;
 
     std::function<float()> supplier;
-    float frameCount = 60.0f;
-    juce::Array<juce::Image> frames;
+    float frameCount = (float) stripFrames;
+    ArtworkFrames frames;
+    // Per frame, in the frame's own pixels: where it is not transparent; known once decoded.
+    std::array<std::optional<juce::Rectangle<int>>, stripFrames> litAreas;
     float value = 0.0f;
     int mode = cyclingMode;
 

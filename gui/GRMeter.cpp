@@ -38,10 +38,8 @@ void GRMeter::renderImages()
     bool known = false;
     const auto picture = pictureFor (index, known);
     if (known)
-    {
-        strip = Artwork::load (picture, theme);
-        frames = Artwork::cutFrames (strip, frameCount);
-    }
+        frames = ArtworkFrames (picture, theme, frameCount);
+    shownFrame = -1;
     repaint();
 }
 
@@ -66,11 +64,29 @@ void GRMeter::timerCallback (int timerId)
     if (v != previousValue)
         displayValue.setTargetValue (v);
 
-    repaint();
-
     displayValue.getNextValue();
     displayValue.skip (catchUpSteps);
     previousValue = lastValue;
+
+    // What the coming paint will show, against what the last repaint asked
+    // for; the text is formatted only when the value it shows moved.
+    const int frame = frameIndex();
+    const float value = displayValue.getCurrentValue();
+    if (frame == shownFrame && value == shownValue)
+        return;
+    shownValue = value;
+    auto text = displayText();
+    if (frame != shownFrame || text != shownText)
+    {
+        shownFrame = frame;
+        shownText = std::move (text);
+        repaint();
+    }
+}
+
+juce::String GRMeter::displayText() const
+{
+    return noText ? juce::String() : juce::String (displayValue.getCurrentValue(), 1);
 }
 
 int GRMeter::frameIndex() const
@@ -84,9 +100,7 @@ int GRMeter::frameIndex() const
 
 void GRMeter::paint (juce::Graphics& g)
 {
-    const int frame = frameIndex();
-    if (juce::isPositiveAndBelow (frame, frames.size()) && frames.getReference (frame).isValid())
-        g.drawImage (frames.getReference (frame), imageArea, juce::RectanglePlacement::stretchToFit);
+    frames.draw (g, frameIndex(), imageArea);
 
     if (noText)
         return;
@@ -95,6 +109,6 @@ void GRMeter::paint (juce::Graphics& g)
     font.setHorizontalScale (fontHorizontalScale);
     g.setFont (font);
     g.setColour (juce::Colours::limegreen);
-    g.drawText (juce::String (displayValue.getCurrentValue(), 1), textArea, juce::Justification::centred, true);
+    g.drawText (displayText(), textArea, juce::Justification::centred, true);
 }
 } // namespace meters

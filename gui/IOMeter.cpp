@@ -35,10 +35,9 @@ float polled (const IOMeter::Supplier& supplier, float offset, float lowest, flo
     return std::isfinite (v) ? juce::jlimit (lowest, highest, v) : lowest;
 }
 
-void drawFrame (juce::Graphics& g, const juce::Array<juce::Image>& frames, int index, juce::Rectangle<float> area)
+void drawFrame (juce::Graphics& g, const ArtworkFrames& frames, int index, juce::Rectangle<float> area)
 {
-    if (juce::isPositiveAndBelow (index, frames.size()) && frames.getReference (index).isValid())
-        g.drawImage (frames.getReference (index), area, juce::RectanglePlacement::stretchToFit);
+    frames.draw (g, index, area);
 }
 } // namespace
 
@@ -54,7 +53,7 @@ IOMeter::IOMeter (PluginProcessor& p, Supplier inputPeak, Supplier inputLevel, S
 {
     inputFollower = std::make_unique<EnvelopeFollower>();
     outputFollower = std::make_unique<EnvelopeFollower>();
-    driveFrames = Artwork::cutFrames (Artwork::load (Artwork::Picture::vuDrive, theme), driveFrameCount);
+    driveFrames = ArtworkFrames (Artwork::Picture::vuDrive, theme, driveFrameCount);
 
     for (auto* readout : { &inputLevelHold, &outputLevelHold, &inputPeakHold, &outputPeakHold })
     {
@@ -97,17 +96,17 @@ void IOMeter::applyMode()
     const int t = theme == Artwork::brightTheme ? Artwork::brightTheme : Artwork::darkTheme;
 
     if (mode == vuFace || mode == gainReductionFace)
-        background = Artwork::load (mode == vuFace ? Artwork::Picture::vuFace : Artwork::Picture::vuFaceGainReduction, t);
+        background = ArtworkFrames (mode == vuFace ? Artwork::Picture::vuFace : Artwork::Picture::vuFaceGainReduction, t, 1);
 
-    inputNeedleFrames = Artwork::cutFrames (Artwork::load (Artwork::Picture::vuNeedleIn, t), needleFrameCount);
-    outputNeedleFrames = Artwork::cutFrames (Artwork::load (Artwork::Picture::vuNeedleOut, t), needleFrameCount);
-    grNeedleFrames = Artwork::cutFrames (Artwork::load (Artwork::Picture::vuNeedleGainReduction, t),
-                                         gainReductionNeedleFrameCount);
+    // Nothing is decoded here: each frame when a paint first shows it.
+    inputNeedleFrames = ArtworkFrames (Artwork::Picture::vuNeedleIn, t, needleFrameCount);
+    outputNeedleFrames = ArtworkFrames (Artwork::Picture::vuNeedleOut, t, needleFrameCount);
+    grNeedleFrames = ArtworkFrames (Artwork::Picture::vuNeedleGainReduction, t, gainReductionNeedleFrameCount);
     scaleShowsStereo = isStereo();
-    scaleFrames = Artwork::cutFrames (
-        Artwork::load (scaleShowsStereo ? Artwork::Picture::vuScaleStereo : Artwork::Picture::vuScaleMono, t), 2);
-    inputLedFrames = Artwork::cutFrames (Artwork::load (Artwork::Picture::vuLedIn, t), ledFrameCount);
-    outputLedFrames = Artwork::cutFrames (Artwork::load (Artwork::Picture::vuLedOut, t), ledFrameCount);
+    scaleFrames = ArtworkFrames (scaleShowsStereo ? Artwork::Picture::vuScaleStereo : Artwork::Picture::vuScaleMono, t, 2);
+    inputLedFrames = ArtworkFrames (Artwork::Picture::vuLedIn, t, ledFrameCount);
+    outputLedFrames = ArtworkFrames (Artwork::Picture::vuLedOut, t, ledFrameCount);
+    shownKnown = false;
 
     // The face selector has a picture per theme too.
     modeSelectorLAF.theme = t;
@@ -172,7 +171,13 @@ void IOMeter::timerCallback (int timerId)
             // the scale's read-out windows follow at once.
             if (isStereo() != scaleShowsStereo)
                 applyMode();
-            repaint();
+
+            // Formatting the read-outs costs more than comparing what they are made of.
+            if (const auto inputs = shownInputs(); ! shownKnown || inputs != lastShownInputs)
+            {
+                lastShownInputs = inputs;
+                showChanges();
+            }
             break;
 
         case inputPeakHoldTimer:   stopTimer (timerId); inputPeakExpired = 1; break;
@@ -269,10 +274,91 @@ juce::Rectangle<float> IOMeter::pictureBox (float x, float y, float w, float h) 
     return { sx * x, sy * y, sx * w, sy * h };
 }
 
+void IOMeter::showChanges()
+{
+    if (auto shown = currentlyShown(); ! shownKnown)
+    {
+        lastShown = std::move (shown);
+        shownKnown = true;
+        repaint();
+    }
+    else if (! (shown == lastShown))
+    {
+        repaintChanges (lastShown, shown);
+        lastShown = std::move (shown);
+    }
+}
+
+std::array<float, 14> IOMeter::shownInputs() const
+{
+    return { (float) mode, isStereo() ? 1.0f : 0.0f, getDriveDb(), outputNeedleDb, inputNeedleDb, gr1,
+             inputPeakHold.getCurrentValue(), outputPeakHold.getCurrentValue(), gr1Hold.getCurrentValue(),
+             gr2Hold.getCurrentValue(), inputLevelHold.getCurrentValue(), outputLevelHold.getCurrentValue(),
+             inputLevelDb, outputLevelDb };
+}
+
+IOMeter::Shown IOMeter::currentlyShown() const
+{
+    // Mirrors paint(): the same frames, texts and colour rules.
+    Shown s;
+    const auto text = [&s] (int slot, float value, int decimals, bool warn)
+    {
+        s.texts[(size_t) slot] = juce::String (value, decimals);
+        s.warnings |= warn ? 1 << slot : 0;
+    };
+
+    if (mode == vuFace)
+    {
+        s.frames = { vuFrameFor (getDriveDb(), driveFrameCount - 1), vuFrameFor (outputNeedleDb, needleFrameCount - 1),
+                     vuFrameFor (inputNeedleDb, needleFrameCount - 1), 0, 0 };
+        const float inPeak = inputPeakHold.getCurrentValue(), outPeak = outputPeakHold.getCurrentValue();
+        text (0, inPeak, 2, inPeak >= warningDb);
+        text (1, outPeak, 2, outPeak >= warningDb);
+    }
+    else if (mode == gainReductionFace)
+    {
+        s.frames = { gainReductionFrameFor (gr1), isStereo() ? 1 : 0, 0, 0, 0 };
+        text (0, gr1Hold.getCurrentValue(), 2, false);
+        text (1, gr2Hold.getCurrentValue(), 2, false);
+    }
+    s.frames[3] = vuFrameFor (inputLevelDb, ledFrameCount - 1);
+    s.frames[4] = vuFrameFor (outputLevelDb, ledFrameCount - 1);
+    text (2, inputLevelHold.getCurrentValue(), 1, inputLevelDb >= warningDb);
+    text (3, outputLevelHold.getCurrentValue(), 1, outputLevelDb >= warningDb);
+    return s;
+}
+
+void IOMeter::repaintChanges (const Shown& before, const Shown& after)
+{
+    // The areas where paint() draws each item; a changed item repaints its own.
+    // Text may spill a little past its box when antialiased.
+    const auto boxOfSlot = [this] (int slot)
+    {
+        if (slot == 0)
+            return readoutBox (mode == gainReductionFace && ! isStereo() ? Readout::centrePeak : Readout::leftPeak);
+        if (slot == 1)
+            return readoutBox (Readout::rightPeak);
+        return readoutBox (slot == 2 ? Readout::inputLevel : Readout::outputLevel);
+    };
+    // VU face: drive, output needle, input needle; gain-reduction face: the
+    // needle, then the channel count, which moves the read-outs.
+    const bool vu = mode == vuFace;
+    const std::array<juce::Rectangle<float>, 5> frameAreas { vu ? driveArea : needleArea,
+                                                            vu ? needleArea : getLocalBounds().toFloat(),
+                                                            needleArea, pictureBox (50, 50, 25, 200),
+                                                            pictureBox (880, 50, 25, 200) };
+    for (size_t i = 0; i < after.frames.size(); ++i)
+        if (after.frames[i] != before.frames[i])
+            repaint (frameAreas[i].getSmallestIntegerContainer().expanded (1));
+
+    for (int slot = 0; slot < (int) after.texts.size(); ++slot)
+        if (after.texts[(size_t) slot] != before.texts[(size_t) slot] || ((after.warnings ^ before.warnings) & (1 << slot)) != 0)
+            repaint (boxOfSlot (slot).expanded (3));
+}
+
 void IOMeter::paint (juce::Graphics& g)
 {
-    if (background.isValid())
-        g.drawImage (background, getLocalBounds().toFloat(), juce::RectanglePlacement::stretchToFit);
+    background.draw (g, 0, getLocalBounds().toFloat());
 
     const auto readout = [this, &g] (float value, int decimals, juce::Rectangle<int> box, bool warn)
     {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "gui/ArtworkFrames.h"
 #include "gui/SliderLAF.h"
 #include "gui/ZSlider.h"
 
@@ -24,8 +25,9 @@ class PluginProcessor;
 
     The meter knows nothing of the audio: every 30 ms it polls six suppliers
     (input peak, input level, output peak, output level, first and second gain
-    reduction, all in dB). Message thread only; the suppliers read the
-    processor's atomics. */
+    reduction, all in dB), and repaints only when a needle, LED or strip frame
+    or a read-out's text or colour changes. Message thread only; the suppliers
+    read the processor's atomics. */
 class IOMeter : public juce::Component,
                 public juce::MultiTimer,
                 public juce::Slider::Listener,
@@ -69,7 +71,7 @@ public:
     float getOutputLevelHold() const { return outputLevelHold.getCurrentValue(); }
     float getGainReduction1Hold() const { return gr1Hold.getCurrentValue(); }
     float getGainReduction2Hold() const { return gr2Hold.getCurrentValue(); }
-    const juce::Array<juce::Image>& getScaleFrames() const { return scaleFrames; }
+    const ArtworkFrames& getScaleFrames() const { return scaleFrames; }
     bool scaleIsStereo() const { return scaleShowsStereo; }
 
     /** The numeric read-outs: where each writes, in the meter's pixels, and the
@@ -77,7 +79,7 @@ public:
     enum class Readout { inputLevel, outputLevel, leftPeak, rightPeak, centrePeak };
     juce::Rectangle<int> readoutBox (Readout) const;
     juce::Font readoutFont (juce::Rectangle<int> box) const;
-    const juce::Image& getBackground() const { return background; }
+    juce::Image getBackground() const { return background[0]; }
 
     LAFs::SliderLAF modeSelectorLAF { 32, true, false };
     ZSlider modeSelector { {} };
@@ -101,12 +103,29 @@ private:
     juce::Rectangle<float> pictureBox (float x, float y, float w, float h) const;
     bool isStereo() const;
 
+    /** Everything a paint shows that the polled values move: frames, read-out texts and colours. */
+    struct Shown
+    {
+        std::array<int, 5> frames {};
+        std::array<juce::String, 4> texts;
+        int warnings = 0;   // one bit per read-out drawn red
+        bool operator== (const Shown& o) const { return frames == o.frames && texts == o.texts && warnings == o.warnings; }
+    };
+    Shown currentlyShown() const;
+    /** The values currentlyShown() is made of. */
+    std::array<float, 14> shownInputs() const;
+    /** Repaints what differs between the last shown state and the current one. */
+    void showChanges();
+    void repaintChanges (const Shown& before, const Shown& after);
+    Shown lastShown;
+    std::array<float, 14> lastShownInputs {};
+    bool shownKnown = false;
+
     PluginProcessor* processor;
     Supplier inputPeakSupplier, inputLevelSupplier, outputPeakSupplier, outputLevelSupplier, gr1Supplier, gr2Supplier;
 
     float inputPeakDb = -100.0f, outputPeakDb = -100.0f;
-    juce::Array<juce::Image> inputNeedleFrames, outputNeedleFrames, grNeedleFrames, scaleFrames, inputLedFrames,
-        outputLedFrames;
+    ArtworkFrames inputNeedleFrames, outputNeedleFrames, grNeedleFrames, scaleFrames, inputLedFrames, outputLedFrames;
     juce::SmoothedValue<float> inputLevelHold, outputLevelHold, inputPeakHold, outputPeakHold;
     int rampSampleRate = 44100;
     int inputPeakExpired = 1, outputPeakExpired = 1, inputLevelExpired = 1, outputLevelExpired = 1;
@@ -116,13 +135,13 @@ private:
     float gr1 = 0.0f, gr2 = 0.0f;
     int gr1Expired = 1, gr2Expired = 1;
     juce::Rectangle<float> needleArea;
-    juce::Array<juce::Image> driveFrames;
+    ArtworkFrames driveFrames;
     juce::Rectangle<float> driveArea;
     float scaleX = 10.0f, scaleY = 10.0f;
     std::unique_ptr<EnvelopeFollower> inputFollower, outputFollower;
     // The needles' levels after the followers (dB), stepped once per poll.
     float inputNeedleDb = -100.0f, outputNeedleDb = -100.0f;
-    juce::Image background;
+    ArtworkFrames background;
     bool scaleShowsStereo = true;   // which scale picture applyMode loaded last
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (IOMeter)

@@ -229,10 +229,10 @@ void PluginEditor::showMainView (bool show)
 void PluginEditor::paint (juce::Graphics& g)
 {
     const auto& background = mainView.backgroundImage;
-    const bool hasBackground = background.isValid() && background.getWidth() > 0;
+    const bool hasBackground = ! background.isEmpty() && background.frameWidth() > 0;
     const auto area = viewArea();
     const juce::Rectangle<float> target ((float) area.getX(), (float) area.getY(), (float) area.getWidth(),
-                                         hasBackground ? (float) (area.getWidth() * background.getHeight() / background.getWidth())
+                                         hasBackground ? (float) (area.getWidth() * background.frameHeight() / background.frameWidth())
                                                        : 0.0f);
 
     // Around a view that a host-imposed size could not fill.
@@ -255,7 +255,7 @@ void PluginEditor::paint (juce::Graphics& g)
     if (versionWindowRequested == 0)
     {
         if (hasBackground)
-            g.drawImage (background, target, juce::RectanglePlacement::stretchToFit);
+            background.draw (g, 0, target);
     }
     else
     {

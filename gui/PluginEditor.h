@@ -1,5 +1,6 @@
 #pragma once
 
+#include "gui/ArtworkCache.h"
 #include "gui/ButtonLAF.h"
 #include "gui/VersionWindowGui.h"
 #include "gui/Y52GUI.h"
@@ -106,6 +107,9 @@ public:
 
     //==========================================================================
     // Members in declaration order; public to tests.
+    // First in, last out: when the last editor of the process closes, the
+    // decoded artwork goes with it.
+    ArtworkCache::EditorUse artworkUse;
     PluginProcessor& pluginProcessor;
     Y52GUI mainView;
     juce::PopupMenu settingsMenu;

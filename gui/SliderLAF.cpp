@@ -101,23 +101,23 @@ void SliderLAF::loadImagesForStyle (int newStyle)
     style = newStyle;
     const auto art = artForStyle (style);
 
-    juce::Image strip;
+    frames = {};
+    frameAspect = 0.0f;
     if (art.strip)
     {
         const auto picture = (flashVariant != 0 && art.flashStrip) ? *art.flashStrip : *art.strip;
-        strip = Artwork::load (picture, theme);
         frameCount = art.frames;
+        frames = ArtworkFrames (picture, theme, (int) frameCount);
+        // Every strip's height is a whole number of frames, so whole-pixel frames
+        // are exactly the float division's.
+        const auto& e = Artwork::entry (picture);
+        if (! frames.isEmpty() && e.width > 0)
+            frameAspect = (float) (e.height / (int) frameCount) / (float) e.width;
     }
-    overlayImage = art.restPicture ? Artwork::load (*art.restPicture, theme) : juce::Image();
+    restPicture = art.restPicture ? ArtworkFrames (*art.restPicture, theme, 1) : ArtworkFrames();
 
     if ((style == osTypeStyle && selector) || style == meterModeStyle)
         stepCount = twoStepCount;
-
-    // Every strip's height is a whole number of frames, so whole-pixel frames
-    // are exactly the float division's.
-    frames.clear();
-    if (strip.isValid())
-        frames = Artwork::cutFrames (strip, (int) frameCount);
 }
 
 void SliderLAF::setMeterSizes (float w, float h, float imgW, float imgH, float cxRatio, float cyRatio)
@@ -194,7 +194,7 @@ int SliderLAF::frameIndexFor (const juce::Slider& slider, float sliderPos) const
 
 bool SliderLAF::showsRestPicture (const juce::Slider& slider) const
 {
-    if (! overlayImage.isValid())
+    if (restPicture.isEmpty())
         return false;
     const double value = slider.getValue();
     if (style == mixFullViewStyle)
@@ -208,17 +208,14 @@ void SliderLAF::drawRotarySlider (juce::Graphics& g, int, int, int, int, float s
     if (needsAttach)
         attachTo (slider);
 
-    float areaHeight = 0.0f;
-    if (! frames.isEmpty() && frames.getFirst().getWidth() > 0)
-        areaHeight = (float) frames.getFirst().getHeight() / (float) frames.getFirst().getWidth() * imageWidth;
-    imageArea = { imageWidth, areaHeight };
+    imageArea = { imageWidth, frameAspect * imageWidth };
     imageArea = centredPlacement ? imageArea.withCentre ({ centreX, centreY }) : imageArea.withPosition (0.0f, 0.0f);
 
     const bool labelShown = valueLabel != nullptr && textBoxVisible;
     const int index = frameIndexFor (slider, sliderPos);
     g.setOpacity (1.0f);
-    if ((! valueEditable || labelShown) && index >= 0 && index < frames.size())
-        g.drawImage (frames.getReference (index), imageArea, juce::RectanglePlacement::stretchToFit);
+    if (! valueEditable || labelShown)
+        frames.draw (g, index, imageArea);
 
     if (valueEditable && labelShown && ! valueLabel->isBeingEdited())
     {
@@ -229,7 +226,7 @@ void SliderLAF::drawRotarySlider (juce::Graphics& g, int, int, int, int, float s
     if (showsRestPicture (slider))
     {
         g.setOpacity (1.0f);
-        g.drawImage (overlayImage, imageArea, juce::RectanglePlacement::stretchToFit);
+        restPicture.draw (g, 0, imageArea);
     }
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "gui/ArtworkFrames.h"
+
 #include <juce_gui_basics/juce_gui_basics.h>
 
 namespace LAFs
@@ -31,9 +33,10 @@ public:
     SliderLAF (int style, bool selector, bool valueEditable);
     ~SliderLAF() override;
 
-    /** Loads the strip (and rest picture) of a style for the current theme and,
+    /** Takes the strip (and rest picture) of a style for the current theme and,
         for the flashing faders, the current flash variant; the style becomes the
-        instance's style (the main view loads the compact-view styles this way). */
+        instance's style (the main view loads the compact-view styles this way).
+        Nothing is decoded until a paint shows a frame. */
     void loadImagesForStyle (int style);
 
     /** The slider's size and where its picture goes: imgW wide (0: the slider's
@@ -80,8 +83,8 @@ public:
     int getFrameCount() const { return (int) frameCount; }
     int getStepCount() const { return stepCount; }
     int getFlashVariant() const { return flashVariant; }
-    const juce::Array<juce::Image>& getFrames() const { return frames; }
-    const juce::Image& getRestPicture() const { return overlayImage; }
+    const ArtworkFrames& getFrames() const { return frames; }
+    juce::Image getRestPicture() const { return restPicture[0]; }
     juce::Rectangle<float> getImageArea() const { return imageArea; }
     juce::Rectangle<int> getTextArea() const { return textArea; }
     juce::Label* getValueLabel() const { return valueLabel.getComponent(); }
@@ -101,9 +104,10 @@ private:
     int stepCount = 3;
     bool selector;
     float frameCount = 100.0f;
-    juce::Array<juce::Image> frames;
+    ArtworkFrames frames;
+    float frameAspect = 0.0f;   // a frame's height / width, 0 without frames
     juce::Rectangle<float> imageArea;
-    juce::Image overlayImage;
+    ArtworkFrames restPicture;
     float width = 90.0f, height = 90.0f;
     float imageWidth = 0.0f;
     float imageHeightGiven = 0.0f;

@@ -25,7 +25,7 @@ VersionWindowGui::VersionWindowGui (PluginProcessor& p)
       processor (&p)
 {
     setSize (referenceWidth, referenceHeight);
-    logo = Artwork::load (Artwork::Picture::logo, Artwork::brightTheme);
+    logo = ArtworkFrames (Artwork::Picture::logo, Artwork::brightTheme, 1);
     // The framework's dark blue does not read on the black box.
     link.setColour (juce::HyperlinkButton::textColourId, juce::Colours::lightskyblue);
     addAndMakeVisible (link);
@@ -57,12 +57,11 @@ void VersionWindowGui::paint (juce::Graphics& g)
     g.setFont (juce::Font (fontSizeAtReference * bounds.getHeight() / (float) referenceHeight));
     g.setColour (juce::Colours::white);
 
-    if (logo.isValid())
     {
         const float side = logoSideRatio * bounds.getWidth();
         const auto square = juce::Rectangle<float> (side, side)
                                 .withCentre ({ logoCentreXRatio * bounds.getWidth(), 0.5f * bounds.getHeight() });
-        g.drawImage (logo, square, juce::RectanglePlacement::stretchToFit);
+        logo.draw (g, 0, square);
     }
 
     const int s = juce::jmin (getWidth(), (int) (textWidthOfHeight * (float) getHeight()));

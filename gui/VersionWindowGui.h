@@ -1,5 +1,7 @@
 #pragma once
 
+#include "gui/ArtworkFrames.h"
+
 #include <juce_audio_processors/juce_audio_processors.h>
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -30,7 +32,7 @@ private:
     const juce::String versionText;
     const juce::String buildDateText;
     PluginProcessor* processor;
-    juce::Image logo;
+    ArtworkFrames logo;   // decoded when the box is first shown
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (VersionWindowGui)
 };

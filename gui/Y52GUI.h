@@ -1,5 +1,6 @@
 #pragma once
 
+#include "gui/ArtworkFrames.h"
 #include "gui/ButtonLAF.h"
 #include "gui/CrossMovement.h"
 #include "gui/ExtraComponent.h"
@@ -91,7 +92,7 @@ public:
 
     //==========================================================================
     // Members in declaration order; public to the editor (and to tests).
-    juce::Image backgroundImage;
+    ArtworkFrames backgroundImage;   // drawn by the editor
     TransitionComponent transition;
     PluginProcessor& processor;
 
@@ -180,19 +181,19 @@ public:
     LAFs::ButtonLAF hissToggleLAF { 17, false };
     ZToggleButton hissToggle;
     juce::Array<juce::Rectangle<float>> ledAreas;
-    juce::Array<juce::Image> outputModeLedFrames;
-    juce::Array<juce::Image> limiterLedFrames;
+    ArtworkFrames outputModeLedFrames;
+    ArtworkFrames limiterLedFrames;
     LAFs::SliderLAF hammerSliderLAF { 31, true, false };
     ZSlider hammerSlider { "gq_y609_hammer_sldr" };
     LAFs::ButtonLAF subToggleLAF { 25, false };
     ZToggleButton subToggle;
     LAFs::ButtonLAF compactToggleLAF { 26, false };
     ZToggleButton compactToggle;
-    juce::Image monoOverlayImage;
+    ArtworkFrames monoOverlayImage;
     CrossMovement inputCleanOutLink { inputSlider, cleanOutSlider };
     CrossMovement txGainCleanOutLink { txGainSlider, cleanOutSlider };
-    juce::Image outputModeLedStrip;
-    juce::Image limiterLedStrip;
+    // What the LEDs showed when the fast timer last asked for their repaint.
+    std::array<float, 3> shownLedState { -1.0f, -1.0f, -1.0f };
     ExtraComponent extra { [] { return 0.0f; } };
     juce::OwnedArray<juce::ToggleButton> ratioStepButtons;
     juce::OwnedArray<juce::ToggleButton> kneeStepButtons;

@@ -11,6 +11,7 @@
 #include "processor/PluginProcessor.h"
 #include "processor/StepTables.h"
 
+#include <array>
 #include <cmath>
 
 namespace
@@ -163,8 +164,18 @@ void Y52GUI::timerCallback (int timerId)
             repaint();
         }
 
-        for (const auto& area : ledAreas)
-            repaint (area.toNearestInt());
+        // The LEDs repaint when what they show changes: the view, the limiter's
+        // activity (while the limiter is on) and the output mode.
+        const float activity = std::abs (limiterActivity());
+        const std::array<float, 3> leds { isCompact() ? 1.0f : 0.0f,
+                                          limiterSlider.getValue() > 0.0 ? activity : 0.0f,
+                                          (float) outputModeSlider.getValue() };
+        if (leds != shownLedState)
+        {
+            shownLedState = leds;
+            for (const auto& area : ledAreas)
+                repaint (area.toNearestInt());
+        }
         return;
     }
 

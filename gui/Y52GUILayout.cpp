@@ -223,11 +223,8 @@ void Y52GUI::paint (juce::Graphics& g)
     const juce::NormalisableRange<float> brightness (0.0f, limiterLedFullDb, 0.0001f, limiterLedSkew);
     const float opacity = brightness.convertTo0to1 (juce::jlimit (0.0f, limiterLedFullDb, r));
 
-    const auto draw = [&g] (const juce::Array<juce::Image>& frames, int index, juce::Rectangle<float> area)
-    {
-        if (juce::isPositiveAndBelow (index, frames.size()) && frames.getReference (index).isValid())
-            g.drawImage (frames.getReference (index), area, juce::RectanglePlacement::stretchToFit);
-    };
+    const auto draw = [&g] (const ArtworkFrames& frames, int index, juce::Rectangle<float> area)
+    { frames.draw (g, index, area); };
 
     if (! isCompact())
     {
@@ -247,8 +244,8 @@ void Y52GUI::paint (juce::Graphics& g)
     else if (outputMode == 2.0)
         draw (outputModeLedFrames, 2, ledAreas[1]);
 
-    if (! isCompact() && ! isStereoInput() && monoOverlayImage.isValid())
-        g.drawImage (monoOverlayImage, getLocalBounds().toFloat(), juce::RectanglePlacement::stretchToFit);
+    if (! isCompact() && ! isStereoInput())
+        monoOverlayImage.draw (g, 0, getLocalBounds().toFloat());
 }
 
 //==============================================================================
@@ -263,15 +260,14 @@ void Y52GUI::applyTheme()
     const int theme = processor.activeTheme;
     const bool compact = isCompact();
 
-    monoOverlayImage = Artwork::load (Artwork::Picture::panelMonoOverlay, theme);
-    outputModeLedStrip = Artwork::load (Artwork::Picture::outputModeLed, theme);
-    limiterLedStrip = Artwork::load (Artwork::Picture::limiterLed, theme);
-    backgroundImage = Artwork::load (compact ? Artwork::Picture::panelCompact : Artwork::Picture::panelFull, theme);
+    // Each decoded when a paint first shows it.
+    monoOverlayImage = ArtworkFrames (Artwork::Picture::panelMonoOverlay, theme, 1);
+    outputModeLedFrames = ArtworkFrames (Artwork::Picture::outputModeLed, theme, 3);
+    limiterLedFrames = ArtworkFrames (Artwork::Picture::limiterLed, theme, 2);
+    backgroundImage = ArtworkFrames (compact ? Artwork::Picture::panelCompact : Artwork::Picture::panelFull, theme, 1);
+    shownLedState.fill (-1.0f);
 
     extra.setVisible (theme == Artwork::darkTheme);
-
-    outputModeLedFrames = Artwork::cutFrames (outputModeLedStrip, 3);
-    limiterLedFrames = Artwork::cutFrames (limiterLedStrip, 2);
 
     processor.designHeight = compact ? compactDesignHeight : fullDesignHeight;
 

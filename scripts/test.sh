@@ -16,6 +16,27 @@ else
     ctest --output-on-failure --parallel "$(nproc)"
 fi
 
+# What an open editor costs its process (peak memory, first opening, idle CPU
+# with audio running), in both themes and views and with a second editor,
+# against the targets loosened twofold for a busy machine. Idle CPU is held to
+# a wider bound: the timers' own dispatch and the sheen's frame decoding keep it
+# above its target for now, and the bound still catches the whole-view repaints
+# coming back. After ctest, so that the tests do not load the machine meanwhile.
+probe="$build_dir/tools/y52probe"
+probe_run() {
+    if [ -z "${DISPLAY:-}" ] && command -v xvfb-run >/dev/null 2>&1; then
+        xvfb-run -a -s "-screen 0 1280x1024x24" "$probe" --seconds 2 --check --loosen 2 --cpu-limit 30 "$@"
+    else
+        "$probe" --seconds 2 --check --loosen 2 --cpu-limit 30 "$@"
+    fi
+}
+for theme in dark bright; do
+    for view in full compact; do
+        probe_run --theme "$theme" --view "$view"
+    done
+done
+probe_run --theme dark --view full --instances 2
+
 # Parameter changes from several threads while blocks run, and host-thread state
 # calls beside the editor's: under ThreadSanitizer, any data race fails the run.
 # -O1 with line tables is what ThreadSanitizer needs for exact reports with

@@ -78,34 +78,34 @@ TEST (GuiButtonLAF, EachStyleCutsItsStripInBothThemes)
         {
             laf.theme = theme;
             laf.loadImages (c.style);
-            EXPECT_EQ (laf.getStrip().getWidth(), c.stripWidth) << "style " << c.style;
-            EXPECT_EQ (laf.getStrip().getHeight(), c.stripHeight) << "style " << c.style;
             ASSERT_EQ (laf.getFrames().size(), c.frames) << "style " << c.style;
             for (const auto& f : laf.getFrames())
                 EXPECT_EQ (f.getBounds(), juce::Rectangle<int> (0, 0, c.stripWidth, c.stripHeight / c.frames));
             EXPECT_FALSE (firstDifference (laf.getOffImage(), laf.getOnImage()).x < 0) << "off and on look alike, style " << c.style;
-            first[theme] = laf.getStrip();
+            first[theme] = laf.getOffImage();
         }
         EXPECT_EQ (first[0].getPixelData() != first[1].getPixelData(), c.themed) << "style " << c.style;
     }
 }
 
-TEST (GuiButtonLAF, ControlsOfOneStyleShareOneDecodedStrip)
+TEST (GuiButtonLAF, ControlsOfOneStyleShareOneDecodedFrame)
 {
     LAFs::ButtonLAF a (20, false), b (20, false);
-    EXPECT_EQ (a.getStrip().getPixelData(), b.getStrip().getPixelData());
+    const auto fromA = a.getOnImage(), fromB = b.getOnImage();
+    ASSERT_TRUE (fromA.isValid());
+    EXPECT_EQ (fromA.getPixelData(), fromB.getPixelData());
 }
 
 TEST (GuiButtonLAF, ThemeSwitchedTwiceReturnsToTheFirstPictures)
 {
     LAFs::ButtonLAF laf (21, false);
-    const auto* bright = laf.getStrip().getPixelData();
+    const auto bright = laf.getOffImage();
     laf.theme = 0;
     laf.loadImages (21);
-    EXPECT_NE (laf.getStrip().getPixelData(), bright);
+    EXPECT_NE (laf.getOffImage().getPixelData(), bright.getPixelData());
     laf.theme = 1;
     laf.loadImages (21);
-    EXPECT_EQ (laf.getStrip().getPixelData(), bright);
+    EXPECT_EQ (laf.getOffImage().getPixelData(), bright.getPixelData());
     EXPECT_EQ (laf.getFrames().size(), 2);
 }
 
@@ -143,7 +143,7 @@ TEST (GuiButtonLAF, StylesWithoutPictureDrawNone)
     for (int style : { 0, 28, 1, 99 })
     {
         LAFs::ButtonLAF laf (style, false);
-        EXPECT_FALSE (laf.getStrip().isValid());
+        EXPECT_TRUE (laf.getFrames().isEmpty());
         EXPECT_FALSE (laf.getOnImage().isValid());
         EXPECT_FALSE (laf.getOffImage().isValid());
     }

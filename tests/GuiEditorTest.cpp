@@ -272,7 +272,7 @@ TEST (GuiEditor, DuringTheCompactSwitchTheWindowShowsOnlyTheOldViewTheFadeOrTheN
                    && linkShown == o.linkShown;
         }
     };
-    const auto look = [&] { return Look { v.backgroundImage.getHeight(), f.editor->getHeight(), v.mixSliderLAF.getStyle(),
+    const auto look = [&] { return Look { v.backgroundImage.frameHeight(), f.editor->getHeight(), v.mixSliderLAF.getStyle(),
                                           v.linkSlider.isVisible() }; };
     const Look full { 822, 411, 26, true }, compact { 562, 281, 39, false };
     ASSERT_TRUE (look() == full);

@@ -360,7 +360,7 @@ TEST (GuiMainView, ClickingTheThemeToggleStoresItAndSwitchesThePictures)
 {
     ViewFixture f ([] (PluginProcessor& p) { store (p, ids::theme, 2); });
     ASSERT_EQ (f.processor.activeTheme, 1);
-    const auto brightBackground = f.view->backgroundImage.getPixelAt (10, 300);
+    const auto brightBackground = f.view->backgroundImage[0].getPixelAt (10, 300);
     f.processor.viewUpdatePending = false;
 
     f.window.click (f.centreOf (f.view->themeToggle));
@@ -368,7 +368,7 @@ TEST (GuiMainView, ClickingTheThemeToggleStoresItAndSwitchesThePictures)
     EXPECT_EQ ((int) f.processor.getExtraValue (ids::theme, product::extraType), 1);
     EXPECT_EQ (f.processor.activeTheme, 0);
     EXPECT_TRUE (f.processor.viewUpdatePending);
-    EXPECT_NE (f.view->backgroundImage.getPixelAt (10, 300), brightBackground);
+    EXPECT_NE (f.view->backgroundImage[0].getPixelAt (10, 300), brightBackground);
 
     // The host hears of it: the next refresh tick flips the hidden InfoDump toggle.
     const float before = f.parameter (ids::infoDump);

@@ -12,6 +12,8 @@
 // with the reason. --load-state-unchecked hands a plug-in state block to the
 // plug-in as it is, so that the plug-in's own refusal can be tried.
 
+#include "ToleratedXErrors.h"
+
 #include <juce_audio_formats/juce_audio_formats.h>
 #include <juce_audio_processors/juce_audio_processors.h>
 
@@ -319,20 +321,6 @@ int measureClickDelay (juce::AudioPluginInstance& plugin, double sampleRate, int
         if (std::abs (response.getSample (0, n)) > std::abs (response.getSample (0, largest)))
             largest = n;
     return largest - clickAt;
-}
-
-/** A bare X server (Xvfb without a window manager) lacks atoms that window
-    set-up asks for; Xlib's default handler would end the process on the
-    harmless errors that follow. The handler is set through the libX11 that the
-    framework has loaded. */
-void tolerateXErrors()
-{
-    using Handler = int (*) (void*, void*);
-    using SetHandler = Handler (*) (Handler);
-    static juce::DynamicLibrary x11;
-    if (x11.open ("libX11.so.6"))
-        if (auto set = reinterpret_cast<SetHandler> (x11.getFunction ("XSetErrorHandler")))
-            set ([] (void*, void*) { return 0; });
 }
 
 /** Opens the plug-in's editor in a desktop window for a while (for a look, or a

@@ -1,5 +1,9 @@
 #include "PngStripWriter.h"
 
+#include "gui/PngPredictor.h"
+
+#include <zlib.h>
+
 #include <array>
 #include <cstdlib>
 #include <cstring>
@@ -44,15 +48,21 @@ void putBigEndian (juce::uint8* d, juce::uint32 v)
     d[3] = (juce::uint8) v;
 }
 
-int paeth (int a, int b, int c)
-{
-    const int p = a + b - c;
-    const int pa = std::abs (p - a), pb = std::abs (p - b), pc = std::abs (p - c);
-    if (pa <= pb && pa <= pc)
-        return a;
-    return pb <= pc ? b : c;
-}
+
+// The filters that do not read the row above: None and Sub.
+constexpr int filtersWithoutRowAbove = 2, allFilters = 5;
+// zlib's header (no preset dictionary) comes before the first frame's data.
+constexpr juce::uint32 zlibHeaderBytes = 2;
 } // namespace
+
+struct PngStripWriter::Deflater
+{
+    z_stream stream {};
+    bool ok = false;
+
+    Deflater() { ok = deflateInit (&stream, compressionLevel) == Z_OK; }
+    ~Deflater() { deflateEnd (&stream); }
+};
 
 PngStripWriter::PngStripWriter (const juce::File& targetFile, int w, int h, ColourQuantiser* palette)
     : target (targetFile), width (w), height (h), quantiser (palette)
@@ -97,18 +107,50 @@ PngStripWriter::PngStripWriter (const juce::File& targetFile, int w, int h, Colo
             writeChunk ("tRNS", alpha.data(), alpha.size());
     }
 
-    deflater = std::make_unique<juce::GZIPCompressorOutputStream> (compressed, compressionLevel);
+    deflater = std::make_unique<Deflater>();
+    failed = ! deflater->ok;
 }
 
 PngStripWriter::~PngStripWriter() = default;
 
+void PngStripWriter::compress (const juce::uint8* bytes, size_t size, int flushMode)
+{
+    auto& z = deflater->stream;
+    z.next_in = const_cast<juce::uint8*> (bytes);
+    z.avail_in = (uInt) size;
+    juce::uint8 out[1 << 16];
+    do
+    {
+        z.next_out = out;
+        z.avail_out = sizeof (out);
+        const int result = deflate (&z, flushMode);
+        if (result == Z_STREAM_ERROR)
+        {
+            failed = true;
+            return;
+        }
+        compressed.insert (compressed.end(), out, out + (sizeof (out) - z.avail_out));
+    } while (z.avail_out == 0 || z.avail_in > 0);
+}
+
 void PngStripWriter::addFrame (const juce::Image& frame)
 {
-    if (failed || frame.getWidth() != width || rowsWritten + frame.getHeight() > height)
+    if (frameHeight == 0)
+        frameHeight = frame.getHeight();
+
+    if (failed || frame.getWidth() != width || frame.getHeight() != frameHeight
+        || rowsWritten + frame.getHeight() > height)
     {
         failed = true;
         return;
     }
+
+    // Every frame starts a fresh run of the stream: no reference reaches back
+    // into the frame before, so that a reader can start inflating right here.
+    if (rowsWritten > 0)
+        compress (nullptr, 0, Z_FULL_FLUSH);
+    frameStarts.push_back (rowsWritten == 0 ? zlibHeaderBytes : (juce::uint32) compressed.size());
+    const int firstRow = rowsWritten;
 
     const juce::Image::BitmapData pixels (frame, juce::Image::BitmapData::readOnly);
 
@@ -120,7 +162,7 @@ void PngStripWriter::addFrame (const juce::Image& frame)
             filtered[0] = 0;
             for (int x = 0; x < width; ++x)
                 filtered[(size_t) x + 1] = quantiser->indexFor (*reinterpret_cast<const juce::PixelARGB*> (pixels.getPixelPointer (x, y)));
-            deflater->write (filtered.get(), (size_t) width + 1);
+            compress (filtered.get(), (size_t) width + 1, Z_NO_FLUSH);
             ++rowsWritten;
             continue;
         }
@@ -137,8 +179,8 @@ void PngStripWriter::addFrame (const juce::Image& frame)
             *dst++ = p.getAlpha();
         }
 
-        filterRow (currentRow.get(), rowsWritten == 0 ? nullptr : previousRow.get());
-        deflater->write (filtered.get(), (size_t) width * bytesPerPixel + 1);
+        filterRow (currentRow.get(), rowsWritten == firstRow ? nullptr : previousRow.get());
+        compress (filtered.get(), (size_t) width * bytesPerPixel + 1, Z_NO_FLUSH);
         std::swap (currentRow, previousRow);
         ++rowsWritten;
     }
@@ -148,10 +190,13 @@ void PngStripWriter::filterRow (const juce::uint8* row, const juce::uint8* previ
 {
     // Chooses per row the filter with the smallest sum of absolute residuals,
     // the usual heuristic; Up and Paeth win on film strips and smooth gradients.
+    // A frame's first row (no previous) may only use the filters that do not
+    // look up, so that the frame decodes without the one above it.
     const auto rowBytes = (size_t) width * bytesPerPixel;
     long bestScore = -1;
+    const int filterCount = previous != nullptr ? allFilters : filtersWithoutRowAbove;
 
-    for (int type = 0; type < 5; ++type)
+    for (int type = 0; type < filterCount; ++type)
     {
         auto* out = candidate.get();
         for (size_t i = 0; i < rowBytes; ++i)
@@ -163,7 +208,7 @@ void PngStripWriter::filterRow (const juce::uint8* row, const juce::uint8* previ
                                 : type == 1 ? a
                                 : type == 2 ? b
                                 : type == 3 ? (a + b) / 2
-                                            : paeth (a, b, c);
+                                            : pngPaethPredictor (a, b, c);
             out[i] = (juce::uint8) (row[i] - predicted);
         }
 
@@ -185,8 +230,18 @@ bool PngStripWriter::finish()
     if (failed || deflater == nullptr)
         return false;
 
-    deflater.reset(); // flushes the zlib stream into `compressed`
-    writeChunk ("IDAT", compressed.getData(), compressed.getDataSize());
+    compress (nullptr, 0, Z_FINISH);
+    deflater.reset();
+    if (failed)
+        return false;
+
+    std::vector<juce::uint8> index ((2 + frameStarts.size()) * 4);
+    putBigEndian (index.data(), (juce::uint32) frameStarts.size());
+    putBigEndian (index.data() + 4, (juce::uint32) frameHeight);
+    for (size_t i = 0; i < frameStarts.size(); ++i)
+        putBigEndian (index.data() + 8 + 4 * i, frameStarts[i]);
+    writeChunk ("frIx", index.data(), index.size());
+    writeChunk ("IDAT", compressed.data(), compressed.size());
     writeChunk ("IEND", nullptr, 0);
     file->flush();
     const bool ok = rowsWritten == height && file->getStatus().wasOk();

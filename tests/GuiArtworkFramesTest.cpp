@@ -1,0 +1,182 @@
+// Frames decoded one at a time: each must be exactly the picture that the whole
+// strip holds at its place, a bad file must give nothing rather than a crash,
+// and what the editor decodes must stay what it shows.
+
+#include "gui/ArtworkCache.h"
+#include "gui/ArtworkFrames.h"
+#include "gui/FramePngReader.h"
+#include "gui/PluginEditor.h"
+#include "processor/ParameterIds.h"
+#include "processor/PluginProcessor.h"
+#include "processor/ProductConstants.h"
+#include "resources/EmbeddedData.h"
+#include "ScopedTestHome.h"
+#include "TolerateXErrors.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <set>
+#include <vector>
+
+namespace
+{
+/** The first row (top to bottom) where the two images differ in format, size or
+    any byte of their pixels; -1 when they are equal. */
+int firstDifferingRow (const juce::Image& a, const juce::Image& b)
+{
+    if (a.getFormat() != b.getFormat() || a.getWidth() != b.getWidth() || a.getHeight() != b.getHeight())
+        return 0;
+    const juce::Image::BitmapData pa (a, juce::Image::BitmapData::readOnly), pb (b, juce::Image::BitmapData::readOnly);
+    const auto rowBytes = (size_t) (a.getWidth() * pa.pixelStride);
+    for (int y = 0; y < a.getHeight(); ++y)
+        if (std::memcmp (pa.getLinePointer (y), pb.getLinePointer (y), rowBytes) != 0)
+            return y;
+    return -1;
+}
+
+std::vector<char> bytesOf (const char* resourceName)
+{
+    int size = 0;
+    const auto* data = BinaryData::getNamedResource (resourceName, size);
+    return data != nullptr ? std::vector<char> (data, data + size) : std::vector<char>();
+}
+
+juce::Image wholePicture (const std::vector<char>& bytes)
+{
+    return juce::ImageFileFormat::loadFrom (bytes.data(), bytes.size());
+}
+} // namespace
+
+TEST (GuiArtworkFrames, EveryFrameDecodedAloneIsTheSameRowsOfTheWholePicture)
+{
+    std::set<juce::String> done;
+    for (int i = 0; i < Artwork::pictureCount(); ++i)
+    {
+        const auto picture = Artwork::pictureAt (i);
+        const auto& e = Artwork::entry (picture);
+        for (int theme : { Artwork::darkTheme, Artwork::brightTheme })
+        {
+            const auto name = Artwork::resourceName (picture, theme);
+            if (! done.insert (name).second)
+                continue;
+
+            const auto bytes = bytesOf (name.toRawUTF8());
+            const FramePngReader reader (bytes.data(), bytes.size());
+            ASSERT_TRUE (reader.isValid()) << name;
+            ASSERT_EQ (reader.getFrameCount(), e.frames) << name;
+
+            const auto whole = wholePicture (bytes);
+            ASSERT_TRUE (whole.isValid()) << name;
+            const int frameHeight = e.height / e.frames;
+            for (int f = 0; f < e.frames; ++f)
+            {
+                const auto alone = reader.decodeFrame (f);
+                ASSERT_TRUE (alone.isValid()) << name << " frame " << f;
+                const auto cut = whole.getClippedImage ({ 0, f * frameHeight, e.width, frameHeight });
+                ASSERT_EQ (firstDifferingRow (alone, cut.createCopy()), -1) << name << " frame " << f;
+            }
+        }
+    }
+}
+
+TEST (GuiArtworkFrames, BadDataDecodesToNothingAndSparesTheOtherFrames)
+{
+    const auto good = bytesOf ("knob_ratio_bright_png"); // 7 frames
+    const FramePngReader original (good.data(), good.size());
+    ASSERT_TRUE (original.isValid());
+
+    // Garbage inside frame 3's compressed data: that frame may come out wrong or
+    // not at all, its neighbours must not notice.
+    {
+        auto damaged = good;
+        const std::string text (damaged.data(), damaged.size());
+        const auto index = text.find ("frIx"), idat = text.find ("IDAT");
+        ASSERT_NE (index, std::string::npos);
+        ASSERT_NE (idat, std::string::npos);
+        const auto offsetOf = [&] (int frame)
+        { return (size_t) juce::ByteOrder::bigEndianInt (damaged.data() + index + 12 + 4 * frame); };
+        ASSERT_GT (offsetOf (4) - offsetOf (3), 40u);
+        const auto at = idat + 4 + offsetOf (3) + 8;
+        for (size_t k = 0; k < 16; ++k)
+            damaged[at + k] = (char) (damaged[at + k] ^ 0x5a);
+
+        const FramePngReader reader (damaged.data(), damaged.size());
+        ASSERT_TRUE (reader.isValid());
+        for (int f = 0; f < 7; ++f)
+        {
+            const auto frame = reader.decodeFrame (f); // must not crash
+            if (f != 3)
+                EXPECT_EQ (firstDifferingRow (frame, original.decodeFrame (f)), -1) << "frame " << f;
+        }
+    }
+
+    struct Case { const char* what; std::vector<char> bytes; };
+    juce::MemoryOutputStream plainPng;
+    juce::PNGImageFormat().writeImageToStream (juce::Image (juce::Image::ARGB, 8, 8, true), plainPng);
+    const std::vector<Case> unreadable {
+        { "nothing", {} },
+        { "not a PNG", std::vector<char> (200, 'x') },
+        { "cut in half", std::vector<char> (good.begin(), good.begin() + (long) good.size() / 2) },
+        { "a PNG without a frame index",
+          std::vector<char> ((const char*) plainPng.getData(), (const char*) plainPng.getData() + plainPng.getDataSize()) },
+    };
+    for (const auto& c : unreadable)
+    {
+        const FramePngReader reader (c.bytes.data(), c.bytes.size());
+        EXPECT_FALSE (reader.isValid()) << c.what;
+        EXPECT_FALSE (reader.decodeFrame (0).isValid()) << c.what;
+    }
+
+    EXPECT_FALSE (original.decodeFrame (-1).isValid());
+    EXPECT_FALSE (original.decodeFrame (7).isValid());
+}
+
+TEST (GuiArtworkFrames, HoldersShareDecodedFramesAndTheLastEditorReleasesThem)
+{
+    auto& cache = ArtworkCache::instance();
+    {
+        ArtworkCache::EditorUse first, second;
+        const ArtworkFrames a (Artwork::Picture::mixKnob, Artwork::brightTheme, 121);
+        const ArtworkFrames b (Artwork::Picture::mixKnob, Artwork::brightTheme, 121);
+        EXPECT_EQ (cache.decodedBytes(), 0u); // holding a strip decodes nothing
+
+        const auto fromA = a[40], fromB = b[40];
+        ASSERT_TRUE (fromA.isValid());
+        EXPECT_EQ (fromA.getPixelData(), fromB.getPixelData());
+        EXPECT_EQ (cache.decodedBytes(), (size_t) 138 * 138 * 4); // one frame, not the strip
+
+        {
+            ArtworkCache::EditorUse third;
+        }
+        EXPECT_GT (cache.decodedBytes(), 0u); // two editors still open
+    }
+    EXPECT_EQ (cache.decodedBytes(), 0u);
+
+    EXPECT_FALSE (ArtworkFrames().getFirst().isValid());
+    EXPECT_TRUE (ArtworkFrames().isEmpty());
+}
+
+TEST (GuiArtworkFrames, AnOpenEditorHoldsWhatItShowsNotWholeStrips)
+{
+    ScopedTestHome home;
+    tolerateXErrors();
+    auto& cache = ArtworkCache::instance();
+    const size_t background = (size_t) 1924 * 822 * 4;
+
+    for (int theme : { 1, 2 }) // stored as 1 dark, 2 bright
+    {
+        PluginProcessor processor;
+        processor.setExtraValue (theme, ids::theme, product::extraType);
+        auto editor = std::make_unique<PluginEditor> (processor);
+        // The constructor decodes what the first paint cannot do without: the background.
+        EXPECT_LE (cache.decodedBytes(), background) << "theme " << theme;
+
+        editor->createComponentSnapshot (editor->getLocalBounds(), true, 1.0f);
+        // One frame per control, the background and, in the dark theme, one frame
+        // of the sheen: tens of MB where whole strips were hundreds.
+        EXPECT_LT (cache.decodedBytes(), (size_t) 48 << 20) << "theme " << theme;
+        editor = nullptr;
+        EXPECT_EQ (cache.decodedBytes(), 0u);
+    }
+}
