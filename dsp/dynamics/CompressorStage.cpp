@@ -240,7 +240,9 @@ double CompressorStage::computeGain (int channel, double key) noexcept
     if (channel < 0 || channel >= detector.getNumChannels())
         return 1.0;
 
-    const auto g = curveGain (loadCurve(), detector.process (channel, key));
+    // The detector's step in the same form as the block runs take.
+    Gain g { 1.0, 0.0f };
+    vmath::runOnWideUnits ([&] { g = curveGain (loadCurve(), detector.process (channel, key)); });
     lastGain = static_cast<float> (g.linear);
     return g.linear;
 }
