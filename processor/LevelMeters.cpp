@@ -1,9 +1,27 @@
 #include "processor/LevelMeters.h"
 
+#include "dsp/core/VectorMath.h"
+
 #include <cmath>
 
 namespace
 {
+constexpr double decibelsFloor = -100.0;   // the framework's default floor of gainToDecibels
+
+/** The RMS of n > 0 samples, the squares summed in four interleaved sums so that
+    the additions do not wait for each other. */
+double rootMeanSquare (const double* x, int n) noexcept
+{
+    double sums[4] {};
+    int i = 0;
+    for (; i + 4 <= n; i += 4)
+        for (int k = 0; k < 4; ++k)
+            sums[k] += x[i + k] * x[i + k];
+    for (; i < n; ++i)
+        sums[0] += x[i] * x[i];
+    return std::sqrt (((sums[0] + sums[1]) + (sums[2] + sums[3])) / (double) n);
+}
+
 void raiseTo (std::atomic<double>& value, double candidate) noexcept
 {
     double current = value.load();
@@ -66,29 +84,33 @@ void LevelMeters::measure (const juce::AudioBuffer<double>& block, int firstMete
 {
     const int numSamples = block.getNumSamples();
 
+    // Both channels' peaks and RMS levels, then their decibels in one call.
+    enum { peak0, peak1, rms0, rms1 };
+    double gains[4] {};
+    for (int c = 0; c < 2; ++c)
+    {
+        if (mainInputChannels > c && c < block.getNumChannels())
+            gains[peak0 + c] = block.getMagnitude (c, 0, numSamples);
+
+        const int levelChannel = preparedChannels < 2 ? 0 : c;
+        if (levelChannel < block.getNumChannels() && numSamples > 0)
+            gains[rms0 + c] = rootMeanSquare (block.getReadPointer (levelChannel), numSamples);
+    }
+
+    double decibels[4];
+    vmath::gainsToDecibels (gains, decibels, 4, decibelsFloor);
+
     for (int c = 0; c < 2; ++c)
     {
         const int meter = firstMeter + c;
-        float peak = meterFloorDb;
-        if (mainInputChannels > c && c < block.getNumChannels())
-            peak = (float) juce::Decibels::gainToDecibels (block.getMagnitude (c, 0, numSamples));
-
-        raiseTo (pendingPeaks[(size_t) meter], peak);
-        measureChannelLevel (block, c, meter, preparedChannels);
+        const bool measured = mainInputChannels > c && c < block.getNumChannels();
+        raiseTo (pendingPeaks[(size_t) meter], measured ? (float) decibels[peak0 + c] : meterFloorDb);
+        addLevel (meter, (float) decibels[rms0 + c]);
     }
 }
 
-void LevelMeters::measureChannelLevel (const juce::AudioBuffer<double>& block, int channel, int meter,
-                                       int preparedChannels) noexcept
+void LevelMeters::addLevel (int meter, float level) noexcept
 {
-    if (preparedChannels < 2)
-        channel = 0;
-
-    double rms = 0.0;
-    if (channel < block.getNumChannels() && block.getNumSamples() > 0)
-        rms = block.getRMSLevel (channel, 0, block.getNumSamples());
-    const auto level = (float) juce::Decibels::gainToDecibels (rms);
-
     auto& history = levelHistories[(size_t) meter];
     for (int i = 0; i + 1 < historyLength; ++i)
         history[(size_t) i] = history[(size_t) i + 1];

@@ -56,8 +56,8 @@ public:
 private:
     void measure (const juce::AudioBuffer<double>& block, int firstMeter, int mainInputChannels,
                   int preparedChannels) noexcept;
-    void measureChannelLevel (const juce::AudioBuffer<double>& block, int channel, int meter,
-                              int preparedChannels) noexcept;
+    /** A block's RMS level (dB) into the meter's history and its held level. */
+    void addLevel (int meter, float level) noexcept;
 
     static constexpr double noPeak = std::numeric_limits<double>::lowest();
 

@@ -48,6 +48,7 @@ PluginProcessor::PluginProcessor()
       hissSaturator (chain->hissSaturator),
       apvts (*this, &undoManager, product::stateType, createParameterLayout())
 {
+    bypassParameter = apvts.getParameter (ids::bypass);
     updateSystemInfo();
 
     processor1.setPosition (0, mainInputChannels());
@@ -84,7 +85,7 @@ void PluginProcessor::releaseResources() {}
 
 juce::AudioProcessorParameter* PluginProcessor::getBypassParameter() const
 {
-    return apvts.getParameter (ids::bypass);
+    return bypassParameter;
 }
 
 juce::AudioProcessorEditor* PluginProcessor::createEditor()

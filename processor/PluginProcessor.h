@@ -249,6 +249,8 @@ public:
     int abActiveSlot = 0;               // 0 slot A active, 1 slot B active
     juce::UndoManager undoManager;
     juce::AudioProcessorValueTreeState apvts;
+    // The wrapper asks for it on every block: found once, not by name each time.
+    juce::AudioProcessorParameter* bypassParameter = nullptr;   // set in the constructor
     bool viewUpdatePending = false;     // message thread only
 
     //==========================================================================

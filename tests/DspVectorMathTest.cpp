@@ -34,7 +34,7 @@ const float infinity = std::numeric_limits<float>::infinity();
 const float quietNaN = std::numeric_limits<float>::quiet_NaN();
 } // namespace
 
-TEST (VectorMath, SineIsWithinOneUlpOfTheLibraryAndPassesSpecialValuesThrough)
+TEST (VectorMath, SineIsWithinTwoUlpsOfTheLibraryAndPassesSpecialValuesThrough)
 {
     struct Range
     {
@@ -48,7 +48,7 @@ TEST (VectorMath, SineIsWithinOneUlpOfTheLibraryAndPassesSpecialValuesThrough)
         std::vector<float> out (in.size());
         vmath::sinFloats (in.data(), out.data(), (int) in.size());
         for (size_t i = 0; i < in.size(); ++i)
-            ASSERT_LE (ulpsApart (out[i], std::sin (in[i])), 1) << "sin " << in[i];
+            ASSERT_LE (ulpsApart (out[i], std::sin (in[i])), 2) << "sin " << in[i];
     }
 
     std::vector<float> special { 0.0f, -0.0f, infinity, -infinity, quietNaN, 1.0e30f, -1.0e-40f };

@@ -7,7 +7,9 @@ void GainRamp::process (juce::AudioBuffer<double>& buffer) noexcept
     const double end = targetGain * scale;
     const int n = buffer.getNumSamples();
 
-    if (buffer.getNumChannels() >= 1 && n > 0 && ! buffer.hasBeenCleared())
+    // A steady gain of exactly 1 leaves every sample as it is (NaN and -0 included).
+    const bool unity = start == 1.0 && end == 1.0;
+    if (! unity && buffer.getNumChannels() >= 1 && n > 0 && ! buffer.hasBeenCleared())
     {
         for (int ch = 0; ch < buffer.getNumChannels(); ++ch)
         {

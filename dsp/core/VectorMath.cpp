@@ -178,6 +178,55 @@ Y52_KERNEL void sineFour (const float* from, float* to, double) noexcept
         to[lane] = librarySine (f[lane]);
 }
 
+// Sine in single precision, eight values at a time, for the moderate arguments
+// the saturators produce: x = k pi + r, |r| <= pi/2, in three parts of pi (the
+// first product is exact for the k below the bound), sin x = (-1)^k sin r, and
+// sin r by an odd polynomial of degree 9 fitted for least relative error (below
+// 6.1e-9, a tenth of a float's rounding step). Beyond the bound the four-lane
+// kernel above reduces the argument in double precision.
+using Eight = __m256;
+constexpr float sineSingleUpTo = 8192.0f;   // |x|
+constexpr float oneOverPi = 0.31830987334251404f;
+constexpr float piFirst = 3.1415927410125732421875f;
+constexpr float piSecond = -8.74227765734758577e-8f;
+constexpr float piThird = -3.43024902001176375e-15f;
+constexpr float floatRoundingShift = 12582912.0f;   // 1.5 * 2^23: rounds a float below 2^22
+
+Y52_KERNEL void sineEight (const float* from, float* to, double extra) noexcept
+{
+    const Eight x = _mm256_loadu_ps (from);
+    const Eight magnitude = _mm256_andnot_ps (_mm256_set1_ps (-0.0f), x);
+    // NaN fails the comparison.
+    const Eight reduced = _mm256_cmp_ps (magnitude, _mm256_set1_ps (sineSingleUpTo), _CMP_LE_OQ);
+    const Eight shift = _mm256_set1_ps (floatRoundingShift);
+    const Eight shifted = _mm256_fmadd_ps (x, _mm256_set1_ps (oneOverPi), shift);
+    const Eight k = _mm256_sub_ps (shifted, shift);
+    // The parity of k flips the sign.
+    const __m256i flip = _mm256_slli_epi32 (_mm256_castps_si256 (shifted), 31);
+    Eight r = _mm256_fnmadd_ps (k, _mm256_set1_ps (piFirst), x);
+    r = _mm256_fnmadd_ps (k, _mm256_set1_ps (piSecond), r);
+    r = _mm256_fnmadd_ps (k, _mm256_set1_ps (piThird), r);
+
+    const Eight r2 = _mm256_mul_ps (r, r);
+    Eight p = _mm256_fmadd_ps (r2, _mm256_set1_ps (2.6057812261610116e-06f), _mm256_set1_ps (-0.00019809603190490318f));
+    p = _mm256_fmadd_ps (p, r2, _mm256_set1_ps (0.00833306625040227f));
+    p = _mm256_fmadd_ps (p, r2, _mm256_set1_ps (-0.16666659550614704f));
+    Eight s = _mm256_xor_ps (_mm256_fmadd_ps (_mm256_mul_ps (p, r2), r, r), _mm256_castsi256_ps (flip));
+    // The last addition turns -0 into +0; a zero keeps its sign.
+    s = _mm256_blendv_ps (s, x, _mm256_cmp_ps (x, _mm256_setzero_ps(), _CMP_EQ_OQ));
+    if (_mm256_movemask_ps (reduced) == 0xff)
+    {
+        _mm256_storeu_ps (to, s);
+        return;
+    }
+
+    // Lane by lane, so that a value's result does not depend on its neighbours.
+    float wide[2 * lanes];
+    sineFour (from, wide, extra);
+    sineFour (from + lanes, wide + lanes, extra);
+    _mm256_storeu_ps (to, _mm256_blendv_ps (_mm256_loadu_ps (wide), s, reduced));
+}
+
 Y52_KERNEL void decibelsFour (const double* from, double* to, double floorDb) noexcept
 {
     Four x;
@@ -209,19 +258,20 @@ Y52_KERNEL void exp10Four (const float* from, float* to, double) noexcept
         to[lane] = libraryExp10 (f[lane]);
 }
 
-/** A four-lane kernel over n values; the last values, fewer than four, run
+/** A kernel of width lanes over n values; the last values, fewer than a width, run
     through it padded, so that every value takes the same path whatever its
     position or the run's length (a per-sample caller gets the block's result). */
-template <typename In, typename Out, void (*kernel) (const In*, Out*, double) noexcept>
+template <typename In, typename Out, void (*kernel) (const In*, Out*, double) noexcept, int width = lanes>
 __attribute__ ((target ("avx2,fma"))) void inFours (const In* in, Out* out, int n, In padding, double extra) noexcept
 {
     int i = 0;
-    for (; i + lanes <= n; i += lanes)
+    for (; i + width <= n; i += width)
         kernel (in + i, out + i, extra);
     if (i < n)
     {
-        In paddedIn[lanes] { padding, padding, padding, padding };
-        Out paddedOut[lanes];
+        In paddedIn[(std::size_t) width];
+        std::fill_n (paddedIn, width, padding);
+        Out paddedOut[(std::size_t) width];
         std::copy (in + i, in + n, paddedIn);
         kernel (paddedIn, paddedOut, extra);
         std::copy (paddedOut, paddedOut + (n - i), out + i);
@@ -231,10 +281,15 @@ __attribute__ ((target ("avx2,fma"))) void inFours (const In* in, Out* out, int 
 
 namespace vmath
 {
+bool hasWideUnits() noexcept
+{
+    return wideUnits;
+}
+
 void sinFloats (const float* in, float* out, int n) noexcept
 {
     if (wideUnits)
-        return inFours<float, float, sineFour> (in, out, n, 1.0f, 0.0);
+        return inFours<float, float, sineEight, 2 * lanes> (in, out, n, 1.0f, 0.0);
     for (int i = 0; i < n; ++i)
         out[i] = librarySine (in[i]);
 }

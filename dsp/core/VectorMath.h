@@ -1,14 +1,41 @@
 #pragma once
 
-/** Elementary functions over whole arrays, two values per SSE2 register, for the
-    saturators and the compressors' gain curves. Each value is computed in double
-    precision to well below the result's rounding step and then rounded, so the
-    results are the library's (correctly rounded) values in all but very rare
-    cases, where they differ by one unit in the last place. Inputs outside the
-    reduced ranges (huge, infinite or NaN) go through the library. Audio thread,
-    no allocation. */
+/** Elementary functions over whole arrays, four or eight values per AVX2 register
+    where the processor has it (else every value through the library), for the
+    saturators and the compressors' gain curves. The logarithm and the power are
+    computed in double precision to well below the result's rounding step and then
+    rounded, so they are the library's (correctly rounded) values in all but very
+    rare cases, where they differ by one unit in the last place. The sine of
+    arguments up to 8192 in magnitude is computed in single precision, within two
+    units in the last place of the library's; larger ones in double precision.
+    Inputs outside the reduced ranges (huge, infinite or NaN) go through the
+    library. Every value takes the same path wherever it stands in a run. Audio
+    thread, no allocation. */
 namespace vmath
 {
+/** True where the processor has AVX2 and fused multiply-adds (the kernels' units). */
+bool hasWideUnits() noexcept;
+
+/** Runs work(), compiled for AVX2 with fused multiply-adds where the processor
+    has them: everything work calls is inlined into it, so its arithmetic may
+    differ from the plain build's by the roundings that the fused operations
+    save. Use it for whole recurrences, never for one sample of a run whose other
+    samples take the other path. */
+template <typename Work>
+__attribute__ ((target ("avx2,fma"), flatten)) void runOnWideUnitsAlways (Work&& work) noexcept
+{
+    work();
+}
+
+template <typename Work>
+void runOnWideUnits (Work&& work) noexcept
+{
+    if (hasWideUnits())
+        runOnWideUnitsAlways (work);
+    else
+        work();
+}
+
 /** out[i] = sin (in[i]) in single precision; out may be in. */
 void sinFloats (const float* in, float* out, int n) noexcept;
 

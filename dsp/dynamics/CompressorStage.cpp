@@ -240,7 +240,9 @@ double CompressorStage::computeGain (int channel, double key) noexcept
     if (channel < 0 || channel >= detector.getNumChannels())
         return 1.0;
 
-    const auto g = curveGain (loadCurve(), detector.process (channel, key));
+    // The detector's step in the same form as the block runs take.
+    Gain g { 1.0, 0.0f };
+    vmath::runOnWideUnits ([&] { g = curveGain (loadCurve(), detector.process (channel, key)); });
     lastGain = static_cast<float> (g.linear);
     return g.linear;
 }
@@ -308,8 +310,10 @@ std::pair<double, double> CompressorStage::processKeyed (juce::AudioBuffer<doubl
         else
         {
             double* const* out = audio.getArrayOfWritePointers();
-            runChannels (curve, coefs, numChannels, [&key] (int c) { return key.getReadPointer (c); }, n, sums,
-                         [out] (int c, int i, double g) { out[c][i] *= g; });
+            vmath::runOnWideUnits ([&] {
+                runChannels (curve, coefs, numChannels, [&key] (int c) { return key.getReadPointer (c); }, n, sums,
+                             [out] (int c, int i, double g) { out[c][i] *= g; });
+            });
         }
     }
 
@@ -327,9 +331,11 @@ void CompressorStage::processLookAheadPiece (const juce::dsp::AudioBlock<double>
 
     lookAheadAudio.process (audio);
 
-    runChannels (
-        curve, coefs, numChannels, [&key, keyOffset] (int c) { return key.getReadPointer (c, keyOffset); }, n, sums,
-        [&gains] (int c, int i, double gain) { gains.getChannelPointer (static_cast<size_t> (c))[i] = gain; });
+    vmath::runOnWideUnits ([&] {
+        runChannels (
+            curve, coefs, numChannels, [&key, keyOffset] (int c) { return key.getReadPointer (c, keyOffset); }, n,
+            sums, [&gains] (int c, int i, double gain) { gains.getChannelPointer (static_cast<size_t> (c))[i] = gain; });
+    });
 
     lookAheadGain.process (gains);
 
@@ -362,8 +368,11 @@ void CompressorStage::processSmoothed (const juce::dsp::ProcessContextReplacing<
     const int numChannels = std::min (static_cast<int> (block.getNumChannels()), detector.getNumChannels());
     Sums sums;
 
-    runChannels (curve, coefs, numChannels, [&block] (int c) { return block.getChannelPointer (static_cast<size_t> (c)); },
-                 n, sums, [&block] (int c, int i, double g) { block.getChannelPointer (static_cast<size_t> (c))[i] *= g; });
+    vmath::runOnWideUnits ([&] {
+        runChannels (
+            curve, coefs, numChannels, [&block] (int c) { return block.getChannelPointer (static_cast<size_t> (c)); }, n,
+            sums, [&block] (int c, int i, double g) { block.getChannelPointer (static_cast<size_t> (c))[i] *= g; });
+    });
 
     finishBlock (sums.peakDb);
 }

@@ -1,5 +1,7 @@
 #include "dsp/filters/SmoothedIIR.h"
 
+#include "dsp/core/VectorMath.h"
+
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -10,6 +12,25 @@ namespace
 // States at or below this magnitude become 0 after every block, so that a
 // decaying filter never runs into denormal numbers; so do non-finite states.
 constexpr double stateFlushLevel = (double) 1.0e-8f;
+
+/** One state of the transposed form, x b + s - y a: the product with the newest
+    output is formed first, so that where multiply-adds are fused it is the one
+    fused last and the input terms wait for nothing. One sample to the next then
+    costs two multiply-adds of latency instead of four operations. */
+template <typename Value>
+inline __attribute__ ((always_inline)) Value stateStep (Value x, Value b, Value s, Value y, Value a) noexcept
+{
+    const Value feedback = y * a;
+    return x * b + s - feedback;
+}
+
+/** The last state, x b - y a. */
+template <typename Value>
+inline __attribute__ ((always_inline)) Value stateStep (Value x, Value b, Value y, Value a) noexcept
+{
+    const Value feedback = y * a;
+    return x * b - feedback;
+}
 } // namespace
 
 SmoothedIIR::SmoothedIIR() noexcept
@@ -55,13 +76,15 @@ void SmoothedIIR::process (double* samples, int n) noexcept
         clearState();
     }
 
-    switch (order)
-    {
-        case 1: runOrder<1> (samples, n); break;
-        case 2: runOrder<2> (samples, n); break;
-        case 3: runOrder<3> (samples, n); break;
-        default: break;
-    }
+    vmath::runOnWideUnits ([&] {
+        switch (order)
+        {
+            case 1: runOrder<1> (samples, n); break;
+            case 2: runOrder<2> (samples, n); break;
+            case 3: runOrder<3> (samples, n); break;
+            default: break;
+        }
+    });
 
     flushState();
 }
@@ -96,21 +119,23 @@ struct SmoothedIIR::Lane
                 c[a1 + k] = section.smoothers[(size_t) (a1 + k)].process (t[a1 + k]);
         }
 
+        // The terms of y come last in each state, so that only one multiply-add
+        // lies between one output and the next (see stateStep).
         const double y = x * c[b0] + s0;
         if constexpr (Order == 1)
         {
-            s0 = x * c[b1] - y * c[a1];
+            s0 = stateStep (x, c[b1], y, c[a1]);
         }
         else if constexpr (Order == 2)
         {
-            s0 = x * c[b1] - y * c[a1] + s1;
-            s1 = x * c[b2] - y * c[a2];
+            s0 = stateStep (x, c[b1], s1, y, c[a1]);
+            s1 = stateStep (x, c[b2], y, c[a2]);
         }
         else
         {
-            s0 = x * c[b1] - y * c[a1] + s1;
-            s1 = x * c[b2] - y * c[a2] + s2;
-            s2 = x * c[b3] - y * c[a3];
+            s0 = stateStep (x, c[b1], s1, y, c[a1]);
+            s1 = stateStep (x, c[b2], s2, y, c[a2]);
+            s2 = stateStep (x, c[b3], y, c[a3]);
         }
         return passInput ? x : y;
     }
@@ -202,10 +227,12 @@ void SmoothedIIR::processPair (SmoothedIIR& first, double* a, SmoothedIIR& secon
         return;
     }
 
-    if (firstSettled)
-        runPair<false> (first, a, second, b, n);
-    else
-        runPair<true> (first, a, second, b, n);
+    vmath::runOnWideUnits ([&] {
+        if (firstSettled)
+            runPair<false> (first, a, second, b, n);
+        else
+            runPair<true> (first, a, second, b, n);
+    });
 
     first.flushState();
     second.flushState();
@@ -276,8 +303,8 @@ void SmoothedIIR::runSections (SmoothedIIR* const* lefts, SmoothedIIR* const* ri
             }
 
             const Pair y = x * c[0] + s0[k];
-            s0[k] = x * c[1] - y * c[3] + s1[k];
-            s1[k] = x * c[2] - y * c[4];
+            s0[k] = stateStep (x, c[1], s1[k], y, c[3]);
+            s1[k] = stateStep (x, c[2], y, c[4]);
             if constexpr (Parallel)
                 sum = sum + y;
             else
@@ -333,10 +360,12 @@ bool SmoothedIIR::processInOnePass (SmoothedIIR* const* lefts, SmoothedIIR* cons
             default: runSections<4, Parallel, Glide> (lefts, rights, a, b, n); break;
         }
     };
-    if (settled)
-        run (std::false_type());
-    else
-        run (std::true_type());
+    vmath::runOnWideUnits ([&] {
+        if (settled)
+            run (std::false_type());
+        else
+            run (std::true_type());
+    });
     return true;
 }
 

@@ -15,6 +15,22 @@ constexpr float fallbackFrequencyHz = 5.0f;
 constexpr double minimumDesignGain = 1.0e-15;
 } // namespace
 
+// The framework's peak design in two steps, each term computed as it computes
+// it: the shape (frequency and Q) and then the gain.
+StereoBiquad::PeakShape StereoBiquad::peakShapeOf (double rate, double f, double qValue) noexcept
+{
+    const double omega = (2 * juce::MathConstants<double>::pi * juce::jmax (f, 2.0)) / rate;
+    return { rate, f, qValue, std::sin (omega) / (qValue * 2), -2 * std::cos (omega) };
+}
+
+std::array<double, 6> StereoBiquad::peakDesign (const PeakShape& shape, double gainFactor) noexcept
+{
+    const double a = juce::jmax (0.0, std::sqrt (gainFactor));
+    const double alphaTimesA = shape.alpha * a;
+    const double alphaOverA = shape.alpha / a;
+    return { 1 + alphaTimesA, shape.c2, 1 - alphaTimesA, 1 + alphaOverA, shape.c2, 1 - alphaOverA };
+}
+
 bool StereoBiquad::design (std::uint32_t filterType, double rate, double f, double qValue, double gainFactor,
                            std::array<double, 6>& c) noexcept
 {
@@ -40,7 +56,7 @@ bool StereoBiquad::design (std::uint32_t filterType, double rate, double f, doub
                 c = { c1, c1 * -2.0, c1, 1.0, c1 * 2.0 * (nSquared - 1.0), c1 * (1.0 - invQ * n + nSquared) };
             return true;
         }
-        case peak:      c = Designs::makePeakFilter (rate, f, qValue, g); return true;
+        case peak:      c = peakDesign (peakShapeOf (rate, f, qValue), g); return true;
         case bandPass:  c = Designs::makeBandPass (rate, f, qValue); return true;
         case lowShelf:  c = Designs::makeLowShelf (rate, f, qValue, g); return true;
         case highShelf: c = Designs::makeHighShelf (rate, f, qValue, g); return true;
@@ -72,8 +88,19 @@ void StereoBiquad::updateCoefficients() noexcept
             f = (float) (maximumFrequencyRatio * sampleRate);
 
         std::array<double, 6> c;
-        if (! design (type, sampleRate, (double) f, (double) q[k], (double) gain[k], c))
+        if (type == peak)
+        {
+            // The gain moves block by block (dynamic bands); the shape's sine and
+            // cosine only when frequency, Q or the rate do.
+            auto& shape = peakShapes[k];
+            if (shape.rate != sampleRate || shape.frequency != (double) f || shape.q != (double) q[k])
+                shape = peakShapeOf (sampleRate, (double) f, (double) q[k]);
+            c = peakDesign (shape, juce::jmax (minimumDesignGain, (double) gain[k]));
+        }
+        else if (! design (type, sampleRate, (double) f, (double) q[k], (double) gain[k], c))
+        {
             return;
+        }
 
         const double factor = c[3] != 0.0 ? 1.0 / c[3] : 0.0;
         const double normalised[5] { c[0] * factor, c[1] * factor, c[2] * factor, c[4] * factor, c[5] * factor };

@@ -4,6 +4,7 @@
 
 #include <juce_dsp/juce_dsp.h>
 
+#include <array>
 #include <cstdint>
 
 /** Two-channel second-order filter with its own frequency, Q and gain per
@@ -79,5 +80,17 @@ public:
     SmoothedIIR left, right;
 
 private:
+    /** The terms of a peak design that do not depend on its gain. */
+    struct PeakShape
+    {
+        double rate = 0.0, frequency = -1.0, q = -1.0;   // the inputs; none yet
+        double alpha = 0.0, c2 = 0.0;
+    };
+
+    static PeakShape peakShapeOf (double sampleRate, double frequencyHz, double q) noexcept;
+    static std::array<double, 6> peakDesign (const PeakShape& shape, double gainFactor) noexcept;
+
+    PeakShape peakShapes[2];
+
     void processChannels (double* channel0, double* channel1, int numSamples) noexcept;
 };
