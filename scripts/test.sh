@@ -19,9 +19,10 @@ fi
 # What an open editor costs its process (peak memory, first opening, idle CPU
 # with audio running), in both themes and views and with a second editor,
 # against the targets loosened twofold for a busy machine. Idle CPU is held to
-# a wider bound: the timers' own dispatch and the sheen's frame decoding keep it
-# above its target for now, and the bound still catches the whole-view repaints
-# coming back. After ctest, so that the tests do not load the machine meanwhile.
+# a wider bound: the timers' own dispatch and, in the first seconds after
+# opening, the first decode of each sheen and meter frame keep it above its
+# target for now, and the bound still catches the whole-view repaints coming
+# back. After ctest, so that the tests do not load the machine meanwhile.
 probe="$build_dir/tools/y52probe"
 probe_run() {
     if [ -z "${DISPLAY:-}" ] && command -v xvfb-run >/dev/null 2>&1; then
