@@ -69,6 +69,13 @@ void ExtraComponent::resized()
     keptCopies = {};
 }
 
+void ExtraComponent::visibilityChanged()
+{
+    // Hidden (the bright theme), the copies would only take memory.
+    if (! isVisible())
+        keptCopies = {};
+}
+
 int ExtraComponent::frameIndex() const
 {
     return (int) std::round ((frameCount - 1.0f) * value);

@@ -30,6 +30,7 @@ public:
     void paint (juce::Graphics&) override;
     void timerCallback (int timerId) override;
     void resized() override;
+    void visibilityChanged() override;
 
     /** The frame the next paint draws. */
     int frameIndex() const;
