@@ -223,6 +223,9 @@ TEST (GuiIOMeter, AClickOnTheSelectorSwitchesTheFace)
     window.root().addAndMakeVisible (meter);
     meter.setBounds (681, 55, 241, 202);
     GuiTestWindow::pump (20);
+    // The selector's look-and-feel takes its clicks from the selector's first
+    // paint on, which a loaded machine may not have reached yet: paint it now.
+    meter.createComponentSnapshot (meter.getLocalBounds());
 
     const auto centre = (meter.modeSelector.getBounds().getCentre() + meter.getPosition()).toFloat();
     // The face follows the click through an asynchronous notification: wait for
