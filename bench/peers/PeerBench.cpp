@@ -154,6 +154,8 @@ int main (int argc, char* argv[])
                 return 2;
             }
             parameter->setValueNotifyingHost (parameter->getValueForText (setting.text));
+            std::cerr << s.label << ": " << setting.parameterName << " = " << parameter->getCurrentValueAsText()
+                      << " (" << parameter->getValue() << ")\n";
         }
 
         s.instance->setProcessingPrecision (juce::AudioProcessor::singlePrecision);
