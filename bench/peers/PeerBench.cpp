@@ -116,7 +116,7 @@ int main (int argc, char* argv[])
 
     const std::vector<Setting> everyStage {
         { "OS SW", "1" }, { "Soul", "1" }, { "OverDrive", "50" }, { "LookAhead SW", "1" }, { "SC SW", "1" },
-        { "Lmt ModeSW.", "1" }, { "Hiss SW", "1" }, { "Hammer", "2" }, { "Sc/HPF", "3" }, { "Dynamics", "50" },
+        { "Lmt ModeSW.", "1" }, { "Hiss SW", "1" }, { "Hammer", "2" }, { "Sc/HPF", "30" }, { "Dynamics", "50" },
         { "Bias", "6" }, { "Mix", "30" },
     };
 
