@@ -1,5 +1,7 @@
 #include "dsp/oversampling/HalfBandTwoTimes.h"
 
+#include "dsp/core/VectorMath.h"
+
 #include <algorithm>
 #include <cstring>
 
@@ -34,6 +36,75 @@ Pair pairedSum (const double* oldest, const double* newest, const std::vector<do
         out += (load (oldest + pairLanes * j) + load (newest - pairLanes * j)) * taps[(size_t) j];
     return out;
 }
+
+// Neighbouring outputs side by side: four lanes hold two outputs of both channels,
+// and each lane runs exactly pairedSum's steps, so every output is the same.
+using Four = double __attribute__ ((vector_size (32)));
+constexpr int outputsPerFour = 2;
+constexpr int foursPerStep = 4;   // 8 outputs in flight: their additions overlap
+
+inline __attribute__ ((always_inline)) Four loadFour (const double* p) noexcept
+{
+    Four v;
+    std::memcpy (&v, p, sizeof (v));
+    return v;
+}
+
+/** pairedSum for the outputs i .. i + 2 * Fours - 1, whose windows start one pair
+    later each: out receives them interleaved (left, right) per output. */
+template <int Fours>
+inline __attribute__ ((always_inline)) void pairedSums (const double* oldest, const double* newest, const double* taps,
+                                                         int n, double* out) noexcept
+{
+    Four s[Fours] {};
+    for (int j = 0; j < n; ++j)
+    {
+        const double tap = taps[j];
+        for (int v = 0; v < Fours; ++v)
+        {
+            const int offset = 2 * pairLanes * v;
+            s[v] += (loadFour (oldest + offset + pairLanes * j) + loadFour (newest + offset - pairLanes * j)) * tap;
+        }
+    }
+    std::memcpy (out, s, sizeof (s));
+}
+
+/** pairedSum for count outputs, output i reading oldest + 2 i and newest + 2 i, into
+    sums (interleaved pairs). */
+inline __attribute__ ((always_inline)) void pairedSumsBody (const double* oldest, const double* newest,
+                                                             const std::vector<double>& taps, int count,
+                                                             double* sums) noexcept
+{
+    const int n = (int) taps.size();
+    int i = 0;
+    for (; i + outputsPerFour * foursPerStep <= count; i += outputsPerFour * foursPerStep)
+        pairedSums<foursPerStep> (oldest + pairLanes * i, newest + pairLanes * i, taps.data(), n, sums + pairLanes * i);
+    for (; i + outputsPerFour <= count; i += outputsPerFour)
+        pairedSums<1> (oldest + pairLanes * i, newest + pairLanes * i, taps.data(), n, sums + pairLanes * i);
+    for (; i < count; ++i)
+        store (sums + pairLanes * i, pairedSum (oldest + pairLanes * i, newest + pairLanes * i, taps));
+}
+
+__attribute__ ((target ("avx2"))) void pairedSumsWide (const double* oldest, const double* newest,
+                                                        const std::vector<double>& taps, int count, double* sums) noexcept
+{
+    pairedSumsBody (oldest, newest, taps, count, sums);
+}
+
+void pairedSumsPlain (const double* oldest, const double* newest, const std::vector<double>& taps, int count,
+                      double* sums) noexcept
+{
+    pairedSumsBody (oldest, newest, taps, count, sums);
+}
+
+void pairedSumsOf (const double* oldest, const double* newest, const std::vector<double>& taps, int count,
+                   double* sums) noexcept
+{
+    if (vmath::hasWideUnits())
+        pairedSumsWide (oldest, newest, taps, count, sums);
+    else
+        pairedSumsPlain (oldest, newest, taps, count, sums);
+}
 } // namespace
 
 HalfBandTwoTimes::HalfBandTwoTimes()
@@ -66,6 +137,7 @@ void HalfBandTwoTimes::prepare (int maximumBlockSize)
     const int oddDelay = down.length / 4 + 1;
     downOddHistory.assign ((size_t) (pairLanes * (oddDelay + preparedLength)), 0.0);
     oversampled.setSize (pairLanes, 2 * preparedLength);
+    sumScratch.assign ((size_t) (pairLanes * preparedLength), 0.0);
     reset();
 }
 
@@ -98,12 +170,13 @@ juce::dsp::AudioBlock<double> HalfBandTwoTimes::processSamplesUp (const juce::ds
     const int centreOffset = (up.length / 2 + 1) / 2;
     double* outLeft = oversampled.getWritePointer (0);
     double* outRight = oversampled.getWritePointer (1);
+    double* sums = sumScratch.data();
+    pairedSumsOf (x, x + pairLanes * span, up.paired, n, sums);
     for (int i = 0; i < n; ++i)
     {
-        const Pair even = pairedSum (x + pairLanes * i, x + pairLanes * (span + i), up.paired);
         const Pair odd = load (x + pairLanes * (i + centreOffset)) * up.centre;
-        outLeft[2 * i] = even[0];
-        outRight[2 * i] = even[1];
+        outLeft[2 * i] = sums[pairLanes * i];
+        outRight[2 * i] = sums[pairLanes * i + 1];
         outLeft[2 * i + 1] = odd[0];
         outRight[2 * i + 1] = odd[1];
     }
@@ -136,9 +209,11 @@ void HalfBandTwoTimes::processSamplesDown (juce::dsp::AudioBlock<double>& output
 
     double* left = output.getChannelPointer (0);
     double* right = channels > 1 ? output.getChannelPointer (1) : nullptr;
+    double* sums = sumScratch.data();
+    pairedSumsOf (e, e + pairLanes * span, down.paired, n, sums);
     for (int i = 0; i < n; ++i)
     {
-        Pair out = pairedSum (e + pairLanes * i, e + pairLanes * (span + i), down.paired);
+        Pair out = load (sums + pairLanes * i);
         out += load (o + pairLanes * i) * down.centre;
         left[i] = out[0];
         if (right != nullptr)

@@ -9,8 +9,8 @@
     exactly the framework's terms in the framework's order, so its output equals
     the framework's 2x oversampler sample for sample. What differs is the form:
     polyphase (only the nonzero taps), a linear history extended by each block and
-    moved once per block instead of once per sample, and both channels side by
-    side in one register.
+    moved once per block instead of once per sample, and both channels (and, with
+    AVX2, neighbouring outputs) side by side in one register.
 
     Threads: the constructor designs the filters and prepare allocates (owner's
     prepare); everything else runs on the audio thread without allocating. */
@@ -53,5 +53,6 @@ private:
     // Both channels interleaved (left, right) per sample: past inputs then the block's.
     std::vector<double> upHistory, downEvenHistory, downOddHistory;
     juce::AudioBuffer<double> oversampled;   // 2 channels x 2 * the prepared length
+    std::vector<double> sumScratch;          // the paired sums of one block, interleaved (left, right)
     int oversampledChannels = 0;
 };
