@@ -227,6 +227,42 @@ Y52_KERNEL void sineEight (const float* from, float* to, double extra) noexcept
     _mm256_storeu_ps (to, _mm256_blendv_ps (_mm256_loadu_ps (wide), s, reduced));
 }
 
+/** One fold of the sine curve on eight values: |s^Power| + s - 0.1, the power by
+    squaring, every step a single-precision operation. */
+template <int Power>
+Y52_KERNEL Eight foldEight (Eight s) noexcept
+{
+    Eight p = _mm256_mul_ps (s, s);
+    if constexpr (Power >= 4)
+        p = _mm256_mul_ps (p, p);
+    if constexpr (Power >= 8)
+        p = _mm256_mul_ps (p, p);
+    const Eight magnitude = _mm256_andnot_ps (_mm256_set1_ps (-0.0f), p);
+    return _mm256_sub_ps (_mm256_add_ps (magnitude, s), _mm256_set1_ps (0.1f));
+}
+
+Y52_KERNEL void foldedSineEight (const float* from, float* to, double extra) noexcept
+{
+    alignas (32) float v[2 * lanes];
+    sineEight (from, v, extra);
+    _mm256_store_ps (v, foldEight<8> (_mm256_load_ps (v)));
+    sineEight (v, v, extra);
+    _mm256_store_ps (v, foldEight<4> (_mm256_load_ps (v)));
+    sineEight (v, v, extra);
+    _mm256_storeu_ps (to, foldEight<2> (_mm256_load_ps (v)));
+}
+
+template <int Power>
+float foldOne (float s) noexcept
+{
+    float p = s * s;
+    if constexpr (Power >= 4)
+        p = p * p;
+    if constexpr (Power >= 8)
+        p = p * p;
+    return std::abs (p) + s - 0.1f;
+}
+
 Y52_KERNEL void decibelsFour (const double* from, double* to, double floorDb) noexcept
 {
     Four x;
@@ -292,6 +328,14 @@ void sinFloats (const float* in, float* out, int n) noexcept
         return inFours<float, float, sineEight, 2 * lanes> (in, out, n, 1.0f, 0.0);
     for (int i = 0; i < n; ++i)
         out[i] = librarySine (in[i]);
+}
+
+void foldedSines (const float* in, float* out, int n) noexcept
+{
+    if (wideUnits)
+        return inFours<float, float, foldedSineEight, 2 * lanes> (in, out, n, 1.0f, 0.0);
+    for (int i = 0; i < n; ++i)
+        out[i] = foldOne<2> (librarySine (foldOne<4> (librarySine (foldOne<8> (librarySine (in[i]))))));
 }
 
 void gainsToDecibels (const double* in, double* out, int n, double floorDb) noexcept

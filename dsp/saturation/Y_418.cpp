@@ -41,71 +41,18 @@ int roundedUp (int n) noexcept
     return (n + lanes - 1) / lanes * lanes;
 }
 
-float absoluteOf (float x) noexcept
-{
-    return std::abs (x);
-}
-
-Floats absoluteOf (Floats x) noexcept
-{
-    using Ints = std::int32_t __attribute__ ((vector_size (16)));
-    return (Floats) ((Ints) x & 0x7fffffff);
-}
-
-/** One fold of the sine curve on the sine s of its round: |s^power| + s - 0.1, on
-    one float or on four. The rounds use the powers 8, 4 and 2. */
-template <int Power, typename Value>
-Value foldOf (Value s) noexcept
-{
-    Value p = s * s;
-    if constexpr (Power >= 4)
-        p = p * p;
-    if constexpr (Power >= 8)
-        p = p * p;
-    return absoluteOf (p) + s - 0.1f;
-}
-
-float sineOf (float x) noexcept
-{
-    float y;
-    vmath::sinFloats (&x, &y, 1);
-    return y;
-}
-
 // The sine curve before its offset is removed: three rounds of a sine and a fold.
 float rawSineCurve (float x) noexcept
 {
-    return foldOf<2> (sineOf (foldOf<4> (sineOf (foldOf<8> (sineOf (x))))));
+    float y;
+    vmath::foldedSines (&x, &y, 1);
+    return y;
 }
 
-template <int Power>
-void foldAll (float* values, int n) noexcept
-{
-    for (int i = 0; i < n; i += lanes)
-    {
-        Floats v;
-        std::memcpy (&v, values + i, sizeof (v));
-        v = foldOf<Power> (v);
-        std::memcpy (values + i, &v, sizeof (v));
-    }
-}
-
-void sineAll (const float* in, float* out, int n) noexcept
-{
-    vmath::sinFloats (in, out, n);
-}
-
-/** rawSineCurve on n values of in into out, a stage at a time over the whole run:
-    the sines run two values at once, the folds four. n is a
-    multiple of the lane width; out may be in. */
+/** rawSineCurve on n values of in into out, eight values at a time; out may be in. */
 void rawSineCurves (const float* in, float* out, int n) noexcept
 {
-    sineAll (in, out, n);
-    foldAll<8> (out, n);
-    sineAll (out, out, n);
-    foldAll<4> (out, n);
-    sineAll (out, out, n);
-    foldAll<2> (out, n);
+    vmath::foldedSines (in, out, n);
 }
 
 float sineCurve (float x, OnePoleLP& dc) noexcept
