@@ -192,12 +192,14 @@ constexpr float piSecond = -8.74227765734758577e-8f;
 constexpr float piThird = -3.43024902001176375e-15f;
 constexpr float floatRoundingShift = 12582912.0f;   // 1.5 * 2^23: rounds a float below 2^22
 
-Y52_KERNEL void sineEight (const float* from, float* to, double extra) noexcept
+/** The single-precision sine of eight values (a zero keeps its sign); reduced
+    gets one bit per lane whose argument is within the bound, the others' results
+    are not meaningful. */
+Y52_KERNEL Eight sineEightReduced (Eight x, int& reduced) noexcept
 {
-    const Eight x = _mm256_loadu_ps (from);
     const Eight magnitude = _mm256_andnot_ps (_mm256_set1_ps (-0.0f), x);
     // NaN fails the comparison.
-    const Eight reduced = _mm256_cmp_ps (magnitude, _mm256_set1_ps (sineSingleUpTo), _CMP_LE_OQ);
+    reduced = _mm256_movemask_ps (_mm256_cmp_ps (magnitude, _mm256_set1_ps (sineSingleUpTo), _CMP_LE_OQ));
     const Eight shift = _mm256_set1_ps (floatRoundingShift);
     const Eight shifted = _mm256_fmadd_ps (x, _mm256_set1_ps (oneOverPi), shift);
     const Eight k = _mm256_sub_ps (shifted, shift);
@@ -211,10 +213,16 @@ Y52_KERNEL void sineEight (const float* from, float* to, double extra) noexcept
     Eight p = _mm256_fmadd_ps (r2, _mm256_set1_ps (2.6057812261610116e-06f), _mm256_set1_ps (-0.00019809603190490318f));
     p = _mm256_fmadd_ps (p, r2, _mm256_set1_ps (0.00833306625040227f));
     p = _mm256_fmadd_ps (p, r2, _mm256_set1_ps (-0.16666659550614704f));
-    Eight s = _mm256_xor_ps (_mm256_fmadd_ps (_mm256_mul_ps (p, r2), r, r), _mm256_castsi256_ps (flip));
+    const Eight s = _mm256_xor_ps (_mm256_fmadd_ps (_mm256_mul_ps (p, r2), r, r), _mm256_castsi256_ps (flip));
     // The last addition turns -0 into +0; a zero keeps its sign.
-    s = _mm256_blendv_ps (s, x, _mm256_cmp_ps (x, _mm256_setzero_ps(), _CMP_EQ_OQ));
-    if (_mm256_movemask_ps (reduced) == 0xff)
+    return _mm256_blendv_ps (s, x, _mm256_cmp_ps (x, _mm256_setzero_ps(), _CMP_EQ_OQ));
+}
+
+Y52_KERNEL void sineEight (const float* from, float* to, double extra) noexcept
+{
+    int reduced = 0;
+    const Eight s = sineEightReduced (_mm256_loadu_ps (from), reduced);
+    if (reduced == 0xff)
     {
         _mm256_storeu_ps (to, s);
         return;
@@ -224,9 +232,11 @@ Y52_KERNEL void sineEight (const float* from, float* to, double extra) noexcept
     float wide[2 * lanes];
     sineFour (from, wide, extra);
     sineFour (from + lanes, wide + lanes, extra);
-    _mm256_storeu_ps (to, _mm256_blendv_ps (_mm256_loadu_ps (wide), s, reduced));
+    const Eight reducedLanes = _mm256_castsi256_ps (_mm256_cmpgt_epi32 (
+        _mm256_and_si256 (_mm256_set1_epi32 (reduced), _mm256_setr_epi32 (1, 2, 4, 8, 16, 32, 64, 128)),
+        _mm256_setzero_si256()));
+    _mm256_storeu_ps (to, _mm256_blendv_ps (_mm256_loadu_ps (wide), s, reducedLanes));
 }
-
 /** One fold of the sine curve on eight values: |s^Power| + s - 0.1, the power by
     squaring, every step a single-precision operation. */
 template <int Power>
@@ -250,6 +260,28 @@ Y52_KERNEL void foldedSineEight (const float* from, float* to, double extra) noe
     _mm256_store_ps (v, foldEight<4> (_mm256_load_ps (v)));
     sineEight (v, v, extra);
     _mm256_storeu_ps (to, foldEight<2> (_mm256_load_ps (v)));
+}
+
+/** foldedSineEight on sixteen values as two interleaved chains (the rounds of
+    one chain wait on each other, the two chains do not). Where any argument is
+    beyond the single-precision bound, each eight go through foldedSineEight. */
+Y52_KERNEL void foldedSineSixteen (const float* from, float* to, double extra) noexcept
+{
+    int reduced0 = 0, reduced1 = 0, reduced2 = 0, reduced3 = 0, reduced4 = 0, reduced5 = 0;
+    Eight a = foldEight<8> (sineEightReduced (_mm256_loadu_ps (from), reduced0));
+    Eight b = foldEight<8> (sineEightReduced (_mm256_loadu_ps (from + 2 * lanes), reduced1));
+    a = foldEight<4> (sineEightReduced (a, reduced2));
+    b = foldEight<4> (sineEightReduced (b, reduced3));
+    a = foldEight<2> (sineEightReduced (a, reduced4));
+    b = foldEight<2> (sineEightReduced (b, reduced5));
+    if ((reduced0 & reduced1 & reduced2 & reduced3 & reduced4 & reduced5) == 0xff)
+    {
+        _mm256_storeu_ps (to, a);
+        _mm256_storeu_ps (to + 2 * lanes, b);
+        return;
+    }
+    foldedSineEight (from, to, extra);
+    foldedSineEight (from + 2 * lanes, to + 2 * lanes, extra);
 }
 
 template <int Power>
@@ -333,7 +365,7 @@ void sinFloats (const float* in, float* out, int n) noexcept
 void foldedSines (const float* in, float* out, int n) noexcept
 {
     if (wideUnits)
-        return inFours<float, float, foldedSineEight, 2 * lanes> (in, out, n, 1.0f, 0.0);
+        return inFours<float, float, foldedSineSixteen, 4 * lanes> (in, out, n, 1.0f, 0.0);
     for (int i = 0; i < n; ++i)
         out[i] = foldOne<2> (librarySine (foldOne<4> (librarySine (foldOne<8> (librarySine (in[i]))))));
 }

@@ -14,31 +14,26 @@ namespace
 constexpr float minimumDrive = 0.0001f;    // drives at or below count as 0
 constexpr double driveRampSeconds = 0.05;
 
-// Four floats, for the curves' single-precision steps on four samples at once.
-using Floats = float __attribute__ ((vector_size (16)));
-constexpr int lanes = 4;
+// Eight floats, for the curves' single-precision steps on eight samples at once.
+using Floats = float __attribute__ ((vector_size (32)));
 
-/** The hard curve on one float or on four: clamped into [-1, 1] as jlimit does
+/** The hard curve on one float or on eight: clamped into [-1, 1] as jlimit does
     (a NaN stays NaN), then three passes of the cubic 1.5 f - 0.5 f^3, which maps
     1 onto 1. Both forms run the same IEEE operations per value. */
 template <typename Value>
-Value hardCurveOf (Value x) noexcept
+inline __attribute__ ((always_inline)) void applyHardCurve (Value& x) noexcept
 {
     Value f = x < -1.0f ? Value {} - 1.0f : x;
     f = 1.0f < f ? Value {} + 1.0f : f;
     for (int pass = 0; pass < 3; ++pass)
         f = (1.0f - f * f / 3.0f) * (1.5f * f);
-    return f * Y_418::curveGainDown;
+    x = f * Y_418::curveGainDown;
 }
 
 float hardCurve (float x) noexcept
 {
-    return hardCurveOf (x);
-}
-
-int roundedUp (int n) noexcept
-{
-    return (n + lanes - 1) / lanes * lanes;
+    applyHardCurve (x);
+    return x;
 }
 
 // The sine curve before its offset is removed: three rounds of a sine and a fold.
@@ -49,25 +44,20 @@ float rawSineCurve (float x) noexcept
     return y;
 }
 
-/** rawSineCurve on n values of in into out, eight values at a time; out may be in. */
-void rawSineCurves (const float* in, float* out, int n) noexcept
-{
-    vmath::foldedSines (in, out, n);
-}
-
 float sineCurve (float x, OnePoleLP& dc) noexcept
 {
     return dc.removeOffset (rawSineCurve (x)) * Y_418::curveGainUp;
 }
 
-// Samples per channel that one pass of a run covers.
-constexpr int chunkLength = 64;
+// Samples per channel that one pass of a run covers, and the group of samples
+// whose curve values one kernel call computes per channel.
+constexpr int chunkLength = 256;
+constexpr int groupLength = 8;
+static_assert (chunkLength % groupLength == 0);
 
-/** One channel of a run: its drive smoother and offset filter state held locally.
-    A run goes in passes over chunks of the block (drive, curve, offset removal,
-    mix), so that no value of the smoother or of the offset filter has to live
-    across the library calls of the sine curve. Each sample gets exactly the
-    arithmetic of a per-sample step. */
+/** One channel of a run: its drive smoother and offset filter state held locally
+    and written back by finish. Each sample gets exactly the arithmetic of a
+    per-sample step. */
 struct Lane
 {
     Lane (juce::SmoothedValue<double>& driveToUse, OnePoleLP& dcToUse) noexcept
@@ -75,8 +65,10 @@ struct Lane
     {
     }
 
-    /** The dry weight and the curve input of n samples. */
-    void driveChunk (const double* x, int n) noexcept
+    /** The dry weights of n samples into dry, their curve inputs into groups of
+        groupLength values every stride values of curve. */
+    inline __attribute__ ((always_inline)) void driveChunk (const double* x, int n, float* dry, float* curve,
+                                                             int stride) noexcept
     {
         if (smoother.isSmoothing())
         {
@@ -84,7 +76,7 @@ struct Lane
             {
                 const float d = (float) smoother.getNextValue();
                 dry[i] = 1.0f - d;
-                curveIn[i] = (float) ((double) d * x[i]);
+                curve[i / groupLength * stride + i % groupLength] = (float) ((double) d * x[i]);
             }
             return;
         }
@@ -93,41 +85,20 @@ struct Lane
         const float d = (float) smoother.getTargetValue();
         const float w = 1.0f - d;
         for (int i = 0; i < n; ++i)
-        {
             dry[i] = w;
-            curveIn[i] = (float) ((double) d * x[i]);
+        for (int g = 0; g * groupLength < n; ++g)
+        {
+            const int length = juce::jmin (groupLength, n - g * groupLength);
+            const double* in = x + g * groupLength;
+            float* out = curve + g * stride;
+            for (int j = 0; j < length; ++j)
+                out[j] = (float) ((double) d * in[j]);
         }
     }
 
-    template <bool Sine>
-    void curveChunk (int n) noexcept
-    {
-        if constexpr (Sine)
-        {
-            rawSineCurves (curveIn, wet, roundedUp (n));
-        }
-        else
-        {
-            // Whole lanes; the values past n are left over and unused.
-            for (int i = 0; i < roundedUp (n); i += lanes)
-            {
-                Floats v;
-                std::memcpy (&v, curveIn + i, sizeof (v));
-                v = hardCurveOf (v);
-                std::memcpy (wet + i, &v, sizeof (v));
-            }
-        }
-    }
-
-    float removeOffset (float raw) noexcept
+    inline __attribute__ ((always_inline)) float removeOffset (float raw) noexcept
     {
         return OnePoleLP::removeOffset (coefficient, state, raw) * Y_418::curveGainUp;
-    }
-
-    void mixChunk (double* x, int n) const noexcept
-    {
-        for (int i = 0; i < n; ++i)
-            x[i] = (double) dry[i] * x[i] + (double) wet[i];
     }
 
     void finish() noexcept
@@ -141,43 +112,101 @@ struct Lane
     OnePoleLP& dc;
     const float coefficient;
     float state;
-
-    // Per chunk: dry weights, curve inputs, curve outputs; a whole number of lanes.
-    static_assert (chunkLength % lanes == 0);
-    float dry[chunkLength];
-    float curveIn[chunkLength] {};
-    float wet[chunkLength];
 };
 
-template <bool Sine>
-void runOneChunk (Lane& lane, double* samples, int n) noexcept
+/** A run of the saturator body over n samples of Channels channels (lane c on
+    samples[c]), a chunk at a time: every channel's drive, the curve, the offset
+    removal, the mix. The curve values of all channels lie in groups: per group of
+    groupLength samples, each channel's values one after another, so one kernel
+    call computes a group for every channel. The sine curve of the next group is
+    computed while the offset filters' recurrences (which wait on each other,
+    sample after sample) run through the current one, and the channels'
+    recurrences are interleaved. */
+template <int Channels, bool Sine>
+inline __attribute__ ((always_inline)) void runLanes (Lane* const* lanes, double* const* samples, int numSamples) noexcept
 {
-    lane.driveChunk (samples, n);
-    lane.curveChunk<Sine> (n);
-    if constexpr (Sine)
-        for (int i = 0; i < n; ++i)
-            lane.wet[i] = lane.removeOffset (lane.wet[i]);
-    lane.mixChunk (samples, n);
-}
+    constexpr int stride = Channels * groupLength;
+    alignas (32) float curve[(std::size_t) (chunkLength * Channels)];
+    float dry[(std::size_t) Channels][(std::size_t) chunkLength];
 
-template <bool Sine>
-void runTwoChunks (Lane& a, double* left, Lane& b, double* right, int n) noexcept
-{
-    a.driveChunk (left, n);
-    b.driveChunk (right, n);
-    a.curveChunk<Sine> (n);
-    b.curveChunk<Sine> (n);
-    if constexpr (Sine)
+    for (int start = 0; start < numSamples; start += chunkLength)
     {
-        // The two offset filters' recurrences overlap in time.
-        for (int i = 0; i < n; ++i)
+        const int n = juce::jmin (chunkLength, numSamples - start);
+        const int groups = (n + groupLength - 1) / groupLength;
+
+        // The last group's values past n take part in the kernels; they are unused.
+        std::fill_n (curve + (groups - 1) * stride, stride, 0.0f);
+        for (int c = 0; c < Channels; ++c)
+            lanes[c]->driveChunk (samples[c] + start, n, dry[c], curve + c * groupLength, stride);
+
+        if constexpr (Sine)
         {
-            a.wet[i] = a.removeOffset (a.wet[i]);
-            b.wet[i] = b.removeOffset (b.wet[i]);
+            vmath::foldedSines (curve, curve, stride);
+            for (int g = 0; g < groups; ++g)
+            {
+                float* group = curve + g * stride;
+                if (g + 1 < groups)
+                    vmath::foldedSines (group + stride, group + stride, stride);
+
+                const int length = juce::jmin (groupLength, n - g * groupLength);
+                for (int j = 0; j < length; ++j)
+                    for (int c = 0; c < Channels; ++c)
+                        group[c * groupLength + j] = lanes[c]->removeOffset (group[c * groupLength + j]);
+            }
+        }
+        else
+        {
+            for (int i = 0; i < groups * stride; i += groupLength)
+            {
+                Floats v;
+                std::memcpy (&v, curve + i, sizeof (v));
+                applyHardCurve (v);
+                std::memcpy (curve + i, &v, sizeof (v));
+            }
+        }
+
+        for (int c = 0; c < Channels; ++c)
+        {
+            double* x = samples[c] + start;
+            const float* wet = curve + c * groupLength;
+            for (int g = 0; g < groups; ++g)
+            {
+                const int length = juce::jmin (groupLength, n - g * groupLength);
+                for (int j = 0; j < length; ++j)
+                {
+                    const int i = g * groupLength + j;
+                    x[i] = (double) dry[c][i] * x[i] + (double) wet[g * stride + j];
+                }
+            }
         }
     }
-    a.mixChunk (left, n);
-    b.mixChunk (right, n);
+
+    for (int c = 0; c < Channels; ++c)
+        lanes[c]->finish();
+}
+
+// The same run in the AVX2 build (no fused operations: every step keeps its
+// rounding) where the processor has it, else in the plain one.
+template <int Channels, bool Sine>
+__attribute__ ((target ("avx2"), flatten)) void runLanesWide (Lane* const* lanes, double* const* samples,
+                                                               int numSamples) noexcept
+{
+    runLanes<Channels, Sine> (lanes, samples, numSamples);
+}
+
+template <int Channels, bool Sine>
+void runLanesPlain (Lane* const* lanes, double* const* samples, int numSamples) noexcept
+{
+    runLanes<Channels, Sine> (lanes, samples, numSamples);
+}
+
+template <int Channels, bool Sine>
+void runLanesOnBestUnits (Lane* const* lanes, double* const* samples, int numSamples) noexcept
+{
+    if (vmath::hasWideUnits())
+        runLanesWide<Channels, Sine> (lanes, samples, numSamples);
+    else
+        runLanesPlain<Channels, Sine> (lanes, samples, numSamples);
 }
 
 // The offset filters start on the curve's value for silence, so a saturator
@@ -289,19 +318,18 @@ template <bool Sine>
 void Y_418::runChannel (double* samples, int numSamples, juce::SmoothedValue<double>& smoother, OnePoleLP& dc) noexcept
 {
     Lane lane (smoother, dc);
-    for (int start = 0; start < numSamples; start += chunkLength)
-        runOneChunk<Sine> (lane, samples + start, juce::jmin (chunkLength, numSamples - start));
-    lane.finish();
+    Lane* const lanes[] { &lane };
+    double* const channels[] { samples };
+    runLanesOnBestUnits<1, Sine> (lanes, channels, numSamples);
 }
 
 template <bool Sine>
 void Y_418::runChannels (double* left, double* right, int numSamples) noexcept
 {
     Lane a (driveLeft, dcLeft), b (driveRight, dcRight);
-    for (int start = 0; start < numSamples; start += chunkLength)
-        runTwoChunks<Sine> (a, left + start, b, right + start, juce::jmin (chunkLength, numSamples - start));
-    a.finish();
-    b.finish();
+    Lane* const lanes[] { &a, &b };
+    double* const channels[] { left, right };
+    runLanesOnBestUnits<2, Sine> (lanes, channels, numSamples);
 }
 
 void Y_418::resetNonFiniteOffset (OnePoleLP& dc) noexcept
