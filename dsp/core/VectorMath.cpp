@@ -192,14 +192,9 @@ constexpr float piSecond = -8.74227765734758577e-8f;
 constexpr float piThird = -3.43024902001176375e-15f;
 constexpr float floatRoundingShift = 12582912.0f;   // 1.5 * 2^23: rounds a float below 2^22
 
-/** The single-precision sine of eight values (a zero keeps its sign); reduced
-    gets one bit per lane whose argument is within the bound, the others' results
-    are not meaningful. */
-Y52_KERNEL Eight sineEightReduced (Eight x, int& reduced) noexcept
+/** The single-precision sine of eight arguments within the bound (a zero keeps its sign). */
+Y52_KERNEL Eight sineEightPolynomial (Eight x) noexcept
 {
-    const Eight magnitude = _mm256_andnot_ps (_mm256_set1_ps (-0.0f), x);
-    // NaN fails the comparison.
-    reduced = _mm256_movemask_ps (_mm256_cmp_ps (magnitude, _mm256_set1_ps (sineSingleUpTo), _CMP_LE_OQ));
     const Eight shift = _mm256_set1_ps (floatRoundingShift);
     const Eight shifted = _mm256_fmadd_ps (x, _mm256_set1_ps (oneOverPi), shift);
     const Eight k = _mm256_sub_ps (shifted, shift);
@@ -216,6 +211,17 @@ Y52_KERNEL Eight sineEightReduced (Eight x, int& reduced) noexcept
     const Eight s = _mm256_xor_ps (_mm256_fmadd_ps (_mm256_mul_ps (p, r2), r, r), _mm256_castsi256_ps (flip));
     // The last addition turns -0 into +0; a zero keeps its sign.
     return _mm256_blendv_ps (s, x, _mm256_cmp_ps (x, _mm256_setzero_ps(), _CMP_EQ_OQ));
+}
+
+/** The single-precision sine of eight values (a zero keeps its sign); reduced
+    gets one bit per lane whose argument is within the bound, the others' results
+    are not meaningful. */
+Y52_KERNEL Eight sineEightReduced (Eight x, int& reduced) noexcept
+{
+    const Eight magnitude = _mm256_andnot_ps (_mm256_set1_ps (-0.0f), x);
+    // NaN fails the comparison.
+    reduced = _mm256_movemask_ps (_mm256_cmp_ps (magnitude, _mm256_set1_ps (sineSingleUpTo), _CMP_LE_OQ));
+    return sineEightPolynomial (x);
 }
 
 Y52_KERNEL void sineEight (const float* from, float* to, double extra) noexcept
@@ -262,26 +268,44 @@ Y52_KERNEL void foldedSineEight (const float* from, float* to, double extra) noe
     _mm256_storeu_ps (to, foldEight<2> (_mm256_load_ps (v)));
 }
 
-/** foldedSineEight on sixteen values as two interleaved chains (the rounds of
-    one chain wait on each other, the two chains do not). Where any argument is
-    beyond the single-precision bound, each eight go through foldedSineEight. */
-Y52_KERNEL void foldedSineSixteen (const float* from, float* to, double extra) noexcept
+/** foldedSineEight on Chains * 8 values as interleaved chains: the rounds of one
+    chain wait on each other, the chains do not, and each round of every chain
+    comes before the next round of any, so the processor's queues hold work of
+    every chain at once. Where any argument is beyond the single-precision
+    bound, each eight go through foldedSineEight. */
+template <int Chains>
+Y52_KERNEL void foldedSineChains (const float* from, float* to, double extra) noexcept
 {
-    int reduced0 = 0, reduced1 = 0, reduced2 = 0, reduced3 = 0, reduced4 = 0, reduced5 = 0;
-    Eight a = foldEight<8> (sineEightReduced (_mm256_loadu_ps (from), reduced0));
-    Eight b = foldEight<8> (sineEightReduced (_mm256_loadu_ps (from + 2 * lanes), reduced1));
-    a = foldEight<4> (sineEightReduced (a, reduced2));
-    b = foldEight<4> (sineEightReduced (b, reduced3));
-    a = foldEight<2> (sineEightReduced (a, reduced4));
-    b = foldEight<2> (sineEightReduced (b, reduced5));
-    if ((reduced0 & reduced1 & reduced2 & reduced3 & reduced4 & reduced5) == 0xff)
+    // Once the first round's arguments are within the bound, every later one is:
+    // a sine within [-1, 1] folds into [-1.1, 1.9].
+    Eight v[Chains];
+    int reduced = 0xff;
+    for (int c = 0; c < Chains; ++c)
     {
-        _mm256_storeu_ps (to, a);
-        _mm256_storeu_ps (to + 2 * lanes, b);
+        int r = 0;
+        v[c] = foldEight<8> (sineEightReduced (_mm256_loadu_ps (from + 2 * lanes * c), r));
+        reduced &= r;
+    }
+    for (int c = 0; c < Chains; ++c)
+        v[c] = foldEight<4> (sineEightPolynomial (v[c]));
+    for (int c = 0; c < Chains; ++c)
+        v[c] = foldEight<2> (sineEightPolynomial (v[c]));
+
+    if (reduced == 0xff)
+    {
+        for (int c = 0; c < Chains; ++c)
+            _mm256_storeu_ps (to + 2 * lanes * c, v[c]);
         return;
     }
-    foldedSineEight (from, to, extra);
-    foldedSineEight (from + 2 * lanes, to + 2 * lanes, extra);
+    for (int c = 0; c < Chains; ++c)
+        foldedSineEight (from + 2 * lanes * c, to + 2 * lanes * c, extra);
+}
+
+constexpr int sineChains = 4;
+
+Y52_KERNEL void foldedSineRun (const float* from, float* to, double extra) noexcept
+{
+    foldedSineChains<sineChains> (from, to, extra);
 }
 
 template <int Power>
@@ -365,7 +389,7 @@ void sinFloats (const float* in, float* out, int n) noexcept
 void foldedSines (const float* in, float* out, int n) noexcept
 {
     if (wideUnits)
-        return inFours<float, float, foldedSineSixteen, 4 * lanes> (in, out, n, 1.0f, 0.0);
+        return inFours<float, float, foldedSineRun, 2 * lanes * sineChains> (in, out, n, 1.0f, 0.0);
     for (int i = 0; i < n; ++i)
         out[i] = foldOne<2> (librarySine (foldOne<4> (librarySine (foldOne<8> (librarySine (in[i]))))));
 }

@@ -16,6 +16,7 @@ constexpr double driveRampSeconds = 0.05;
 
 // Eight floats, for the curves' single-precision steps on eight samples at once.
 using Floats = float __attribute__ ((vector_size (32)));
+constexpr int floatsPerVector = 8;
 
 /** The hard curve on one float or on eight: clamped into [-1, 1] as jlimit does
     (a NaN stays NaN), then three passes of the cubic 1.5 f - 0.5 f^3, which maps
@@ -52,8 +53,8 @@ float sineCurve (float x, OnePoleLP& dc) noexcept
 // Samples per channel that one pass of a run covers, and the group of samples
 // whose curve values one kernel call computes per channel.
 constexpr int chunkLength = 256;
-constexpr int groupLength = 8;
-static_assert (chunkLength % groupLength == 0);
+constexpr int groupLength = 16;
+static_assert (chunkLength % groupLength == 0 && groupLength % floatsPerVector == 0);
 
 /** One channel of a run: its drive smoother and offset filter state held locally
     and written back by finish. Each sample gets exactly the arithmetic of a
@@ -156,7 +157,7 @@ inline __attribute__ ((always_inline)) void runLanes (Lane* const* lanes, double
         }
         else
         {
-            for (int i = 0; i < groups * stride; i += groupLength)
+            for (int i = 0; i < groups * stride; i += floatsPerVector)
             {
                 Floats v;
                 std::memcpy (&v, curve + i, sizeof (v));
