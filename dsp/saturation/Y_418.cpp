@@ -97,11 +97,6 @@ struct Lane
         }
     }
 
-    inline __attribute__ ((always_inline)) float removeOffset (float raw) noexcept
-    {
-        return OnePoleLP::removeOffset (coefficient, state, raw) * Y_418::curveGainUp;
-    }
-
     void finish() noexcept
     {
         drive = smoother;
@@ -142,6 +137,15 @@ inline __attribute__ ((always_inline)) void runLanes (Lane* const* lanes, double
 
         if constexpr (Sine)
         {
+            // The offset filters' states in locals: the curve values they write
+            // could otherwise be the states themselves, for all the compiler knows.
+            float state[(std::size_t) Channels], coefficient[(std::size_t) Channels];
+            for (int c = 0; c < Channels; ++c)
+            {
+                state[c] = lanes[c]->state;
+                coefficient[c] = lanes[c]->coefficient;
+            }
+
             vmath::foldedSines (curve, curve, stride);
             for (int g = 0; g < groups; ++g)
             {
@@ -152,8 +156,12 @@ inline __attribute__ ((always_inline)) void runLanes (Lane* const* lanes, double
                 const int length = juce::jmin (groupLength, n - g * groupLength);
                 for (int j = 0; j < length; ++j)
                     for (int c = 0; c < Channels; ++c)
-                        group[c * groupLength + j] = lanes[c]->removeOffset (group[c * groupLength + j]);
+                        group[c * groupLength + j] = OnePoleLP::removeOffset (coefficient[c], state[c],
+                                                                              group[c * groupLength + j])
+                                                     * Y_418::curveGainUp;
             }
+            for (int c = 0; c < Channels; ++c)
+                lanes[c]->state = state[c];
         }
         else
         {
