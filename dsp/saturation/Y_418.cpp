@@ -386,6 +386,28 @@ void Y_418::processChannels (double* left, double* right, int numSamples) noexce
     resetNonFiniteOffset (dcRight);
 }
 
+void Y_418::processTwoPairs (Y_418& first, double* firstLeft, double* firstRight, Y_418& second,
+                             double* secondLeft, double* secondRight, int numSamples) noexcept
+{
+    const auto runsSine = [] (const Y_418& s) { return s.perSample == &Y_418::processSample && s.shaper == &Y_418::shapeSine; };
+    if (! runsSine (first) || ! runsSine (second) || firstLeft == nullptr || firstRight == nullptr
+        || secondLeft == nullptr || secondRight == nullptr)
+    {
+        first.processChannels (firstLeft, firstRight, numSamples);
+        second.processChannels (secondLeft, secondRight, numSamples);
+        return;
+    }
+
+    Lane a (first.driveLeft, first.dcLeft), b (first.driveRight, first.dcRight);
+    Lane c (second.driveLeft, second.dcLeft), d (second.driveRight, second.dcRight);
+    Lane* const lanes[] { &a, &b, &c, &d };
+    double* const channels[] { firstLeft, firstRight, secondLeft, secondRight };
+    runLanesOnBestUnits<4, true> (lanes, channels, numSamples);
+
+    for (auto* dc : { &first.dcLeft, &first.dcRight, &second.dcLeft, &second.dcRight })
+        resetNonFiniteOffset (*dc);
+}
+
 void Y_418::processBlock (juce::dsp::AudioBlock<double>& block) noexcept
 {
     const auto n = (int) block.getNumSamples();
