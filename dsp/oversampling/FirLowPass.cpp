@@ -19,11 +19,13 @@ using Four = double __attribute__ ((vector_size (32)));
 constexpr int lanes = 4;
 constexpr int vectorsPerStep = 4;   // 16 outputs in flight: the sums' additions overlap
 
-inline __attribute__ ((always_inline)) Four loadFour (const double* p) noexcept
+/** sum += factor * (the four doubles at p, unaligned). Vectors stay inside the
+    functions: none is passed between functions of different builds. */
+inline __attribute__ ((always_inline)) void addProduct (Four& sum, const double* p, double factor) noexcept
 {
     Four v;
     std::memcpy (&v, p, sizeof (v));
-    return v;
+    sum += factor * v;
 }
 
 /** lanes * Vectors outputs from the phases' windows (even[q], odd[q] meet taps 2q
@@ -32,14 +34,14 @@ template <int Vectors>
 inline __attribute__ ((always_inline)) void twoTimesOutputs (const double* h, const double* even, const double* odd,
                                                               int half, double* out) noexcept
 {
-    Four s[Vectors] {};
+    Four s[(std::size_t) Vectors] {};
     for (int q = 0; q < half; ++q)
     {
         const double evenTap = h[2 * q], oddTap = h[2 * q + 1];
         for (int v = 0; v < Vectors; ++v)
-            s[v] += evenTap * loadFour (even + q + lanes * v);
+            addProduct (s[v], even + q + lanes * v, evenTap);
         for (int v = 0; v < Vectors; ++v)
-            s[v] += oddTap * loadFour (odd + q + lanes * v);
+            addProduct (s[v], odd + q + lanes * v, oddTap);
     }
     std::memcpy (out, s, sizeof (s));
 }

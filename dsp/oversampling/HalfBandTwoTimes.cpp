@@ -14,6 +14,9 @@ constexpr float upTransitionWidth = 0.10f * 0.5f, upStopbandDb = -90.0f;
 constexpr float downTransitionWidth = 0.12f * 0.5f, downStopbandDb = -75.0f;
 
 constexpr int pairLanes = 2;
+// Room (pairs) behind each history's past samples, at least one block: the
+// history moves back once per this many new samples.
+constexpr int historyRoomPairs = 512;
 using Pair = double __attribute__ ((vector_size (16)));
 
 Pair load (const double* p) noexcept
@@ -43,11 +46,15 @@ using Four = double __attribute__ ((vector_size (32)));
 constexpr int outputsPerFour = 2;
 constexpr int foursPerStep = 4;   // 8 outputs in flight: their additions overlap
 
-inline __attribute__ ((always_inline)) Four loadFour (const double* p) noexcept
+/** sum += (the four doubles at a + the four at b) * factor, unaligned. Vectors
+    stay inside the functions: none is passed between functions of different builds. */
+inline __attribute__ ((always_inline)) void addPairedProduct (Four& sum, const double* a, const double* b,
+                                                               double factor) noexcept
 {
-    Four v;
-    std::memcpy (&v, p, sizeof (v));
-    return v;
+    Four x, y;
+    std::memcpy (&x, a, sizeof (x));
+    std::memcpy (&y, b, sizeof (y));
+    sum += (x + y) * factor;
 }
 
 /** pairedSum for the outputs i .. i + 2 * Fours - 1, whose windows start one pair
@@ -56,14 +63,14 @@ template <int Fours>
 inline __attribute__ ((always_inline)) void pairedSums (const double* oldest, const double* newest, const double* taps,
                                                          int n, double* out) noexcept
 {
-    Four s[Fours] {};
+    Four s[(std::size_t) Fours] {};
     for (int j = 0; j < n; ++j)
     {
         const double tap = taps[j];
         for (int v = 0; v < Fours; ++v)
         {
             const int offset = 2 * pairLanes * v;
-            s[v] += (loadFour (oldest + offset + pairLanes * j) + loadFour (newest + offset - pairLanes * j)) * tap;
+            addPairedProduct (s[v], oldest + offset + pairLanes * j, newest + offset - pairLanes * j, tap);
         }
     }
     std::memcpy (out, s, sizeof (s));
@@ -128,14 +135,36 @@ HalfBandTwoTimes::Taps HalfBandTwoTimes::tapsOf (float width, float stopbandDb)
     return t;
 }
 
+void HalfBandTwoTimes::History::prepare (int pastPairs, int maxNewPairs)
+{
+    past = pastPairs;
+    capacity = past + std::max (maxNewPairs, historyRoomPairs);
+    data.assign ((size_t) (pairLanes * capacity), 0.0);
+    start = 0;
+}
+
+void HalfBandTwoTimes::History::clear() noexcept
+{
+    std::fill (data.begin(), data.end(), 0.0);
+    start = 0;
+}
+
+void HalfBandTwoTimes::History::makeRoom (int n) noexcept
+{
+    if (start + past + n <= capacity)
+        return;
+    std::memmove (data.data(), window(), sizeof (double) * (size_t) (pairLanes * past));
+    start = 0;
+}
+
 void HalfBandTwoTimes::prepare (int maximumBlockSize)
 {
     preparedLength = std::max (1, maximumBlockSize);
-    upHistory.assign ((size_t) (pairLanes * (up.span() + preparedLength)), 0.0);
-    downEvenHistory.assign ((size_t) (pairLanes * (down.span() + preparedLength)), 0.0);
+    upHistory.prepare (up.span(), preparedLength);
+    downEvenHistory.prepare (down.span(), preparedLength);
     // The centre tap's odd samples come back this many outputs later.
     const int oddDelay = down.length / 4 + 1;
-    downOddHistory.assign ((size_t) (pairLanes * (oddDelay + preparedLength)), 0.0);
+    downOddHistory.prepare (oddDelay, preparedLength);
     oversampled.setSize (pairLanes, 2 * preparedLength);
     sumScratch.assign ((size_t) (pairLanes * preparedLength), 0.0);
     reset();
@@ -143,9 +172,9 @@ void HalfBandTwoTimes::prepare (int maximumBlockSize)
 
 void HalfBandTwoTimes::reset() noexcept
 {
-    std::fill (upHistory.begin(), upHistory.end(), 0.0);
-    std::fill (downEvenHistory.begin(), downEvenHistory.end(), 0.0);
-    std::fill (downOddHistory.begin(), downOddHistory.end(), 0.0);
+    upHistory.clear();
+    downEvenHistory.clear();
+    downOddHistory.clear();
     oversampled.clear();
 }
 
@@ -153,11 +182,12 @@ juce::dsp::AudioBlock<double> HalfBandTwoTimes::processSamplesUp (const juce::ds
 {
     const int n = std::min ((int) input.getNumSamples(), preparedLength);
     oversampledChannels = std::min ((int) input.getNumChannels(), pairLanes);
-    if (n <= 0 || oversampledChannels <= 0 || upHistory.empty())
+    if (n <= 0 || oversampledChannels <= 0 || upHistory.data.empty())
         return {};
 
     const int span = up.span();
-    double* x = upHistory.data();
+    upHistory.makeRoom (n);
+    double* x = upHistory.window();
     const double* left = input.getChannelPointer (0);
     const double* right = oversampledChannels > 1 ? input.getChannelPointer (1) : nullptr;
     for (int i = 0; i < n; ++i)
@@ -181,7 +211,7 @@ juce::dsp::AudioBlock<double> HalfBandTwoTimes::processSamplesUp (const juce::ds
         outRight[2 * i + 1] = odd[1];
     }
 
-    std::memmove (x, x + pairLanes * n, sizeof (double) * (size_t) (pairLanes * span));
+    upHistory.advance (n);
     return juce::dsp::AudioBlock<double> (oversampled).getSubsetChannelBlock (0, (size_t) oversampledChannels)
                                                         .getSubBlock (0, (size_t) (2 * n));
 }
@@ -190,13 +220,15 @@ void HalfBandTwoTimes::processSamplesDown (juce::dsp::AudioBlock<double>& output
 {
     const int n = std::min ((int) output.getNumSamples(), preparedLength);
     const int channels = std::min ((int) output.getNumChannels(), oversampledChannels);
-    if (n <= 0 || channels <= 0 || downEvenHistory.empty())
+    if (n <= 0 || channels <= 0 || downEvenHistory.data.empty())
         return;
 
     const int span = down.span();
     const int oddDelay = down.length / 4 + 1;
-    double* e = downEvenHistory.data();
-    double* o = downOddHistory.data();
+    downEvenHistory.makeRoom (n);
+    downOddHistory.makeRoom (n);
+    double* e = downEvenHistory.window();
+    double* o = downOddHistory.window();
     const double* inLeft = oversampled.getReadPointer (0);
     const double* inRight = oversampled.getReadPointer (1);
     for (int i = 0; i < n; ++i)
@@ -220,6 +252,6 @@ void HalfBandTwoTimes::processSamplesDown (juce::dsp::AudioBlock<double>& output
             right[i] = out[1];
     }
 
-    std::memmove (e, e + pairLanes * n, sizeof (double) * (size_t) (pairLanes * span));
-    std::memmove (o, o + pairLanes * n, sizeof (double) * (size_t) (pairLanes * oddDelay));
+    downEvenHistory.advance (n);
+    downOddHistory.advance (n);
 }
