@@ -1,4 +1,5 @@
 #include "dsp/core/VectorMath.h"
+#include "dsp/core/VectorMathKernels.h"
 
 #include <immintrin.h>
 
@@ -178,51 +179,12 @@ Y52_KERNEL void sineFour (const float* from, float* to, double) noexcept
         to[lane] = librarySine (f[lane]);
 }
 
-// Sine in single precision, eight values at a time, for the moderate arguments
-// the saturators produce: x = k pi + r, |r| <= pi/2, in three parts of pi (the
-// first product is exact for the k below the bound), sin x = (-1)^k sin r, and
-// sin r by an odd polynomial of degree 9 fitted for least relative error (below
-// 6.1e-9, a tenth of a float's rounding step). Beyond the bound the four-lane
-// kernel above reduces the argument in double precision.
-using Eight = __m256;
-constexpr float sineSingleUpTo = 8192.0f;   // |x|
-constexpr float oneOverPi = 0.31830987334251404f;
-constexpr float piFirst = 3.1415927410125732421875f;
-constexpr float piSecond = -8.74227765734758577e-8f;
-constexpr float piThird = -3.43024902001176375e-15f;
-constexpr float floatRoundingShift = 12582912.0f;   // 1.5 * 2^23: rounds a float below 2^22
-
-/** The single-precision sine of eight arguments within the bound (a zero keeps its sign). */
-Y52_KERNEL Eight sineEightPolynomial (Eight x) noexcept
-{
-    const Eight shift = _mm256_set1_ps (floatRoundingShift);
-    const Eight shifted = _mm256_fmadd_ps (x, _mm256_set1_ps (oneOverPi), shift);
-    const Eight k = _mm256_sub_ps (shifted, shift);
-    // The parity of k flips the sign.
-    const __m256i flip = _mm256_slli_epi32 (_mm256_castps_si256 (shifted), 31);
-    Eight r = _mm256_fnmadd_ps (k, _mm256_set1_ps (piFirst), x);
-    r = _mm256_fnmadd_ps (k, _mm256_set1_ps (piSecond), r);
-    r = _mm256_fnmadd_ps (k, _mm256_set1_ps (piThird), r);
-
-    const Eight r2 = _mm256_mul_ps (r, r);
-    Eight p = _mm256_fmadd_ps (r2, _mm256_set1_ps (2.6057812261610116e-06f), _mm256_set1_ps (-0.00019809603190490318f));
-    p = _mm256_fmadd_ps (p, r2, _mm256_set1_ps (0.00833306625040227f));
-    p = _mm256_fmadd_ps (p, r2, _mm256_set1_ps (-0.16666659550614704f));
-    const Eight s = _mm256_xor_ps (_mm256_fmadd_ps (_mm256_mul_ps (p, r2), r, r), _mm256_castsi256_ps (flip));
-    // The last addition turns -0 into +0; a zero keeps its sign.
-    return _mm256_blendv_ps (s, x, _mm256_cmp_ps (x, _mm256_setzero_ps(), _CMP_EQ_OQ));
-}
-
-/** The single-precision sine of eight values (a zero keeps its sign); reduced
-    gets one bit per lane whose argument is within the bound, the others' results
-    are not meaningful. */
-Y52_KERNEL Eight sineEightReduced (Eight x, int& reduced) noexcept
-{
-    const Eight magnitude = _mm256_andnot_ps (_mm256_set1_ps (-0.0f), x);
-    // NaN fails the comparison.
-    reduced = _mm256_movemask_ps (_mm256_cmp_ps (magnitude, _mm256_set1_ps (sineSingleUpTo), _CMP_LE_OQ));
-    return sineEightPolynomial (x);
-}
+// The single-precision sine and the fold of the saturators' curve live in
+// VectorMathKernels.h, for callers that build their own wide loops around them.
+using vmath::kernels::Eight;
+using vmath::kernels::foldEight;
+using vmath::kernels::sineEightPolynomial;
+using vmath::kernels::sineEightReduced;
 
 Y52_KERNEL void sineEight (const float* from, float* to, double extra) noexcept
 {
@@ -243,20 +205,6 @@ Y52_KERNEL void sineEight (const float* from, float* to, double extra) noexcept
         _mm256_setzero_si256()));
     _mm256_storeu_ps (to, _mm256_blendv_ps (_mm256_loadu_ps (wide), s, reducedLanes));
 }
-/** One fold of the sine curve on eight values: |s^Power| + s - 0.1, the power by
-    squaring, every step a single-precision operation. */
-template <int Power>
-Y52_KERNEL Eight foldEight (Eight s) noexcept
-{
-    Eight p = _mm256_mul_ps (s, s);
-    if constexpr (Power >= 4)
-        p = _mm256_mul_ps (p, p);
-    if constexpr (Power >= 8)
-        p = _mm256_mul_ps (p, p);
-    const Eight magnitude = _mm256_andnot_ps (_mm256_set1_ps (-0.0f), p);
-    return _mm256_sub_ps (_mm256_add_ps (magnitude, s), _mm256_set1_ps (0.1f));
-}
-
 Y52_KERNEL void foldedSineEight (const float* from, float* to, double extra) noexcept
 {
     alignas (32) float v[2 * lanes];
@@ -278,7 +226,7 @@ Y52_KERNEL void foldedSineChains (const float* from, float* to, double extra) no
 {
     // Once the first round's arguments are within the bound, every later one is:
     // a sine within [-1, 1] folds into [-1.1, 1.9].
-    Eight v[Chains];
+    Eight v[(std::size_t) Chains];
     int reduced = 0xff;
     for (int c = 0; c < Chains; ++c)
     {

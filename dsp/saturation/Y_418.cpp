@@ -1,6 +1,9 @@
 #include "dsp/saturation/Y_418.h"
 
 #include "dsp/core/VectorMath.h"
+#include "dsp/core/VectorMathKernels.h"
+
+#include <immintrin.h>
 
 #include <cmath>
 #include <cstdint>
@@ -118,7 +121,99 @@ struct Lane
     computed while the offset filters' recurrences (which wait on each other,
     sample after sample) run through the current one, and the channels'
     recurrences are interleaved. */
-template <int Channels, bool Sine>
+#define Y52_FUSED inline __attribute__ ((always_inline, target ("avx2,fma")))
+
+/** Offset steps j = from ... to - 1 of a group for every lane, in place: exactly
+    OnePoleLP::removeOffset (then the curve's gain), written in scalar operations
+    that no build fuses. keep is 1 - coefficient, in double precision. */
+template <int Channels>
+Y52_FUSED void offsetSteps (float* group, int from, int to, __m128* state, const __m128* coefficient,
+                            const __m128d* keep) noexcept
+{
+    const __m128 gainUp = _mm_set_ss (Y_418::curveGainUp);
+    for (int j = from; j < to; ++j)
+        for (int c = 0; c < Channels; ++c)
+        {
+            float* v = group + c * groupLength + j;
+            const __m128 x = _mm_load_ss (v);
+            const __m128d dry = _mm_mul_sd (keep[c], _mm_cvtss_sd (_mm_setzero_pd(), x));
+            const __m128d held = _mm_cvtss_sd (_mm_setzero_pd(), _mm_mul_ss (coefficient[c], state[c]));
+            state[c] = _mm_cvtsd_ss (state[c], _mm_add_sd (dry, held));
+            _mm_store_ss (v, _mm_mul_ss (_mm_sub_ss (x, state[c]), gainUp));
+        }
+}
+
+/** The sine curves of a chunk's groups and the offset steps through them, in
+    place, for Channels lanes: each group's three rounds of sine and fold are
+    spread between the offset steps of the group before, so that the processor
+    always has independent work beside the offset filters' recurrences. The
+    curves are VectorMath's (foldedSines), the steps OnePoleLP's. */
+template <int Channels>
+__attribute__ ((target ("avx2,fma"), noinline)) void sineCurvesWithOffsetsWide (float* curve, int groups, int n,
+                                                                                float* stateOut,
+                                                                                const float* coefficientIn) noexcept
+{
+    using namespace vmath::kernels;
+    constexpr int stride = Channels * groupLength;
+    constexpr int eights = stride / floatsPerVector;
+    constexpr int firstThird = groupLength / 3, secondThird = 2 * groupLength / 3;
+
+    __m128 state[(std::size_t) Channels], coefficient[(std::size_t) Channels];
+    __m128d keep[(std::size_t) Channels];
+    for (int c = 0; c < Channels; ++c)
+    {
+        state[c] = _mm_set_ss (stateOut[c]);
+        coefficient[c] = _mm_set_ss (coefficientIn[c]);
+        keep[c] = _mm_set_sd (1.0 - (double) coefficientIn[c]);
+    }
+
+    vmath::foldedSines (curve, curve, stride);
+    for (int g = 0; g < groups; ++g)
+    {
+        float* group = curve + g * stride;
+        float* next = group + stride;
+        const int length = juce::jmin (groupLength, n - g * groupLength);
+        const bool more = g + 1 < groups;
+
+        // Past the first round every argument is within the sine's bound (see
+        // foldedSines); a group whose first round is not goes through foldedSines.
+        Eight v[(std::size_t) eights];
+        int reduced = 0xff;
+        if (more)
+            for (int e = 0; e < eights; ++e)
+            {
+                int r = 0;
+                v[e] = foldEight<8> (sineEightReduced (_mm256_loadu_ps (next + floatsPerVector * e), r));
+                reduced &= r;
+            }
+        offsetSteps<Channels> (group, 0, juce::jmin (length, firstThird), state, coefficient, keep);
+        if (more)
+            for (int e = 0; e < eights; ++e)
+                v[e] = foldEight<4> (sineEightPolynomial (v[e]));
+        offsetSteps<Channels> (group, juce::jmin (length, firstThird), juce::jmin (length, secondThird), state,
+                               coefficient, keep);
+        if (more)
+            for (int e = 0; e < eights; ++e)
+                v[e] = foldEight<2> (sineEightPolynomial (v[e]));
+        offsetSteps<Channels> (group, juce::jmin (length, secondThird), length, state, coefficient, keep);
+
+        if (more)
+        {
+            if (reduced == 0xff)
+                for (int e = 0; e < eights; ++e)
+                    _mm256_storeu_ps (next + floatsPerVector * e, v[e]);
+            else
+                vmath::foldedSines (next, next, stride);
+        }
+    }
+
+    for (int c = 0; c < Channels; ++c)
+        stateOut[c] = _mm_cvtss_f32 (state[c]);
+}
+
+#undef Y52_FUSED
+
+template <int Channels, bool Sine, bool Wide>
 inline __attribute__ ((always_inline)) void runLanes (Lane* const* lanes, double* const* samples, int numSamples) noexcept
 {
     constexpr int stride = Channels * groupLength;
@@ -146,19 +241,26 @@ inline __attribute__ ((always_inline)) void runLanes (Lane* const* lanes, double
                 coefficient[c] = lanes[c]->coefficient;
             }
 
-            vmath::foldedSines (curve, curve, stride);
-            for (int g = 0; g < groups; ++g)
+            if constexpr (Wide)
             {
-                float* group = curve + g * stride;
-                if (g + 1 < groups)
-                    vmath::foldedSines (group + stride, group + stride, stride);
+                sineCurvesWithOffsetsWide<Channels> (curve, groups, n, state, coefficient);
+            }
+            else
+            {
+                vmath::foldedSines (curve, curve, stride);
+                for (int g = 0; g < groups; ++g)
+                {
+                    float* group = curve + g * stride;
+                    if (g + 1 < groups)
+                        vmath::foldedSines (group + stride, group + stride, stride);
 
-                const int length = juce::jmin (groupLength, n - g * groupLength);
-                for (int j = 0; j < length; ++j)
-                    for (int c = 0; c < Channels; ++c)
-                        group[c * groupLength + j] = OnePoleLP::removeOffset (coefficient[c], state[c],
-                                                                              group[c * groupLength + j])
-                                                     * Y_418::curveGainUp;
+                    const int length = juce::jmin (groupLength, n - g * groupLength);
+                    for (int j = 0; j < length; ++j)
+                        for (int c = 0; c < Channels; ++c)
+                            group[c * groupLength + j] = OnePoleLP::removeOffset (coefficient[c], state[c],
+                                                                                  group[c * groupLength + j])
+                                                         * Y_418::curveGainUp;
+                }
             }
             for (int c = 0; c < Channels; ++c)
                 lanes[c]->state = state[c];
@@ -200,13 +302,13 @@ template <int Channels, bool Sine>
 __attribute__ ((target ("avx2"), flatten)) void runLanesWide (Lane* const* lanes, double* const* samples,
                                                                int numSamples) noexcept
 {
-    runLanes<Channels, Sine> (lanes, samples, numSamples);
+    runLanes<Channels, Sine, true> (lanes, samples, numSamples);
 }
 
 template <int Channels, bool Sine>
 void runLanesPlain (Lane* const* lanes, double* const* samples, int numSamples) noexcept
 {
-    runLanes<Channels, Sine> (lanes, samples, numSamples);
+    runLanes<Channels, Sine, false> (lanes, samples, numSamples);
 }
 
 template <int Channels, bool Sine>
