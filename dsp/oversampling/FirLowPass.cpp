@@ -17,7 +17,7 @@ constexpr double blackman2 = 0.07684866723989682;
 // lane's result is that of the plain sum; the wide build adds no fused steps.
 using Four = double __attribute__ ((vector_size (32)));
 constexpr int lanes = 4;
-constexpr int vectorsPerStep = 4;   // 16 outputs in flight: the sums' additions overlap
+constexpr int vectorsPerStep = 8;   // 32 outputs in flight: the sums' additions overlap
 
 /** sum += factor * (the four doubles at p, unaligned). Vectors stay inside the
     functions: none is passed between functions of different builds. */
