@@ -113,14 +113,6 @@ struct Lane
     float state;
 };
 
-/** A run of the saturator body over n samples of Channels channels (lane c on
-    samples[c]), a chunk at a time: every channel's drive, the curve, the offset
-    removal, the mix. The curve values of all channels lie in groups: per group of
-    groupLength samples, each channel's values one after another, so one kernel
-    call computes a group for every channel. The sine curve of the next group is
-    computed while the offset filters' recurrences (which wait on each other,
-    sample after sample) run through the current one, and the channels'
-    recurrences are interleaved. */
 #define Y52_FUSED inline __attribute__ ((always_inline, target ("avx2,fma")))
 
 /** Offset steps j = from ... to - 1 of a group for every lane, in place: exactly
@@ -213,6 +205,15 @@ __attribute__ ((target ("avx2,fma"), noinline)) void sineCurvesWithOffsetsWide (
 
 #undef Y52_FUSED
 
+/** A run of the saturator body over n samples of Channels channels (lane c on
+    samples[c]), a chunk at a time: every channel's drive, the curve, the offset
+    removal, the mix. The curve values of all channels lie in groups: per group of
+    groupLength samples, each channel's values one after another, so one kernel
+    call computes a group for every channel. The channels' offset recurrences
+    (which wait on each other, sample after sample) are interleaved, and in the
+    wide form the next group's sine curves are computed between their steps.
+    Wide: built for AVX2 (the caller's target), the sine curves and offset steps
+    through sineCurvesWithOffsetsWide. */
 template <int Channels, bool Sine, bool Wide>
 inline __attribute__ ((always_inline)) void runLanes (Lane* const* lanes, double* const* samples, int numSamples) noexcept
 {
@@ -296,8 +297,9 @@ inline __attribute__ ((always_inline)) void runLanes (Lane* const* lanes, double
         lanes[c]->finish();
 }
 
-// The same run in the AVX2 build (no fused operations: every step keeps its
-// rounding) where the processor has it, else in the plain one.
+// The same run built for AVX2 where the processor has it, else the plain one. The
+// AVX2 build has no fused multiply-adds, so the drive, the hard curve and the mix
+// keep every rounding; the sine curves use VectorMath's kernels in either form.
 template <int Channels, bool Sine>
 __attribute__ ((target ("avx2"), flatten)) void runLanesWide (Lane* const* lanes, double* const* samples,
                                                                int numSamples) noexcept
