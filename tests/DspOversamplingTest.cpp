@@ -249,38 +249,43 @@ TEST (FirLowPass, DecimationEqualsTheRingBufferFormBitForBit)
 {
     // The plain form: a ring of `length` samples, L new samples per output, the
     // sum over the taps in order with the first tap on the oldest sample.
-    FirLowPass::Section s;
-    s.design (44100.0, 0.43 * 44100.0, 2, 80, 16);
-    std::vector<double> ring ((size_t) s.length, 0.0);
-    int position = 0;
-
-    juce::Random random (7);
-    std::vector<double> input (2 * 1000), expected (1000), actual (1000);
-    for (auto& v : input)
-        v = random.nextDouble() * 2.0 - 1.0;
-
-    for (int i = 0; i < 1000; ++i)
+    // Passes of 16 and of 64 outputs: the wide form runs 4, 16 and 32 at a time.
+    for (const int capacity : { 16, 64 })
     {
-        ring[(size_t) position] = input[(size_t) (2 * i)];
-        ring[(size_t) position + 1] = input[(size_t) (2 * i + 1)];
-        position = (position + 2) % s.length;
-        double sum = 0.0;
-        for (int k = 0; k < s.length; ++k)
-            sum += s.taps[(size_t) k] * ring[(size_t) ((position + k) % s.length)];
-        expected[(size_t) i] = sum;
-    }
+        SCOPED_TRACE (capacity);
+        FirLowPass::Section s;
+        s.design (44100.0, 0.43 * 44100.0, 2, 80, capacity);
+        std::vector<double> ring ((size_t) s.length, 0.0);
+        int position = 0;
 
-    // Uneven pieces, one longer than the 16 outputs designed for.
-    const int lengths[] { 5, 16, 1, 40, 3 };
-    for (int done = 0, k = 0; done < 1000; ++k)
-    {
-        const int len = juce::jmin (lengths[k % 5], 1000 - done);
-        FirLowPass::downsample (s, input.data() + 2 * done, actual.data() + done, len);
-        done += len;
-    }
+        juce::Random random (7);
+        std::vector<double> input (2 * 1000), expected (1000), actual (1000);
+        for (auto& v : input)
+            v = random.nextDouble() * 2.0 - 1.0;
 
-    for (int i = 0; i < 1000; ++i)
-        ASSERT_EQ (actual[(size_t) i], expected[(size_t) i]) << i;
+        for (int i = 0; i < 1000; ++i)
+        {
+            ring[(size_t) position] = input[(size_t) (2 * i)];
+            ring[(size_t) position + 1] = input[(size_t) (2 * i + 1)];
+            position = (position + 2) % s.length;
+            double sum = 0.0;
+            for (int k = 0; k < s.length; ++k)
+                sum += s.taps[(size_t) k] * ring[(size_t) ((position + k) % s.length)];
+            expected[(size_t) i] = sum;
+        }
+
+        // Uneven pieces, some longer than the outputs designed for.
+        const int lengths[] { 5, 16, 1, 40, 3, 64, 100, 37 };
+        for (int done = 0, k = 0; done < 1000; ++k)
+        {
+            const int len = juce::jmin (lengths[k % 8], 1000 - done);
+            FirLowPass::downsample (s, input.data() + 2 * done, actual.data() + done, len);
+            done += len;
+        }
+
+        for (int i = 0; i < 1000; ++i)
+            ASSERT_EQ (actual[(size_t) i], expected[(size_t) i]) << i;
+    }
 }
 
 TEST (FirLowPass, UpsampleRepeatsEverySampleAcrossBlocks)

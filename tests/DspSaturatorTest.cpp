@@ -161,22 +161,53 @@ TEST (Y_418, OffsetFilterFollowsTheHostBaseRateAndTheSharedCutoff)
 
 TEST (Y_418, BlockPathEqualsThePerSampleBody)
 {
-    for (int shape : { 0, 1 })
+    // Both curves, mono and stereo, whole runs and short odd pieces; the drive
+    // glides over the first 2400 samples, then holds.
+    struct Case
     {
-        Saturator a (shape), b (shape);
+        int shape, channels, piece;
+    };
+    const Case cases[] { { 0, 2, 3000 }, { 1, 2, 3000 }, { 0, 1, 3000 }, { 1, 1, 3000 }, { 1, 2, 37 }, { 1, 1, 5 } };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (testing::Message() << "shape " << c.shape << ", " << c.channels << " channels, pieces of " << c.piece);
+        Saturator a (c.shape), b (c.shape);
         a.sat->setDrive (0.7f);
         b.sat->setDrive (0.7f);
 
-        auto x = dsptest::sine (2, 3000, 220.0, rate, 1.3);
+        auto x = dsptest::sine (c.channels, 3000, 220.0, rate, 1.3);
         auto y = x;
-        a.sat->process (x);
-        for (int c = 0; c < 2; ++c)
+        dsptest::inPieces (x, { c.piece }, [&] (juce::AudioBuffer<double>& piece) { a.sat->process (piece); });
+        for (int ch = 0; ch < c.channels; ++ch)
             for (int i = 0; i < 3000; ++i)
-                b.sat->run (*y.getWritePointer (c, i), c);
+                b.sat->run (*y.getWritePointer (ch, i), ch);
 
-        SCOPED_TRACE (shape);
         dsptest::expectSameSamples (x, y);
     }
+}
+
+TEST (Y_418, TwoPairsInOneRunEqualEachPairAlone)
+{
+    // Different drives and cutoffs, so that a lane mixed up with another shows.
+    Saturator a (1), b (1, 35.0f), c (1), d (1, 35.0f);
+    a.sat->setDrive (0.3f);
+    c.sat->setDrive (0.3f);
+    b.sat->setDrive (0.8f);
+    d.sat->setDrive (0.8f);
+
+    auto first = dsptest::sine (2, 3000, 220.0, rate, 0.9);
+    auto second = dsptest::sine (2, 3000, 530.0, rate, 1.1);
+    auto firstAlone = first, secondAlone = second;
+    for (int start = 0; start < 3000; start += 700)
+    {
+        const int n = juce::jmin (700, 3000 - start);
+        Y_418::processTwoPairs (*a.sat, first.getWritePointer (0, start), first.getWritePointer (1, start), *b.sat,
+                                second.getWritePointer (0, start), second.getWritePointer (1, start), n);
+        c.sat->processChannels (firstAlone.getWritePointer (0, start), firstAlone.getWritePointer (1, start), n);
+        d.sat->processChannels (secondAlone.getWritePointer (0, start), secondAlone.getWritePointer (1, start), n);
+    }
+    dsptest::expectSameSamples (first, firstAlone);
+    dsptest::expectSameSamples (second, secondAlone);
 }
 
 //==============================================================================

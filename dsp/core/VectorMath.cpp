@@ -1,4 +1,5 @@
 #include "dsp/core/VectorMath.h"
+#include "dsp/core/VectorMathKernels.h"
 
 #include <immintrin.h>
 
@@ -178,43 +179,18 @@ Y52_KERNEL void sineFour (const float* from, float* to, double) noexcept
         to[lane] = librarySine (f[lane]);
 }
 
-// Sine in single precision, eight values at a time, for the moderate arguments
-// the saturators produce: x = k pi + r, |r| <= pi/2, in three parts of pi (the
-// first product is exact for the k below the bound), sin x = (-1)^k sin r, and
-// sin r by an odd polynomial of degree 9 fitted for least relative error (below
-// 6.1e-9, a tenth of a float's rounding step). Beyond the bound the four-lane
-// kernel above reduces the argument in double precision.
-using Eight = __m256;
-constexpr float sineSingleUpTo = 8192.0f;   // |x|
-constexpr float oneOverPi = 0.31830987334251404f;
-constexpr float piFirst = 3.1415927410125732421875f;
-constexpr float piSecond = -8.74227765734758577e-8f;
-constexpr float piThird = -3.43024902001176375e-15f;
-constexpr float floatRoundingShift = 12582912.0f;   // 1.5 * 2^23: rounds a float below 2^22
+// The single-precision sine and the fold of the saturators' curve live in
+// VectorMathKernels.h, for callers that build their own wide loops around them.
+using vmath::kernels::Eight;
+using vmath::kernels::foldEight;
+using vmath::kernels::sineEightPolynomial;
+using vmath::kernels::sineEightReduced;
 
 Y52_KERNEL void sineEight (const float* from, float* to, double extra) noexcept
 {
-    const Eight x = _mm256_loadu_ps (from);
-    const Eight magnitude = _mm256_andnot_ps (_mm256_set1_ps (-0.0f), x);
-    // NaN fails the comparison.
-    const Eight reduced = _mm256_cmp_ps (magnitude, _mm256_set1_ps (sineSingleUpTo), _CMP_LE_OQ);
-    const Eight shift = _mm256_set1_ps (floatRoundingShift);
-    const Eight shifted = _mm256_fmadd_ps (x, _mm256_set1_ps (oneOverPi), shift);
-    const Eight k = _mm256_sub_ps (shifted, shift);
-    // The parity of k flips the sign.
-    const __m256i flip = _mm256_slli_epi32 (_mm256_castps_si256 (shifted), 31);
-    Eight r = _mm256_fnmadd_ps (k, _mm256_set1_ps (piFirst), x);
-    r = _mm256_fnmadd_ps (k, _mm256_set1_ps (piSecond), r);
-    r = _mm256_fnmadd_ps (k, _mm256_set1_ps (piThird), r);
-
-    const Eight r2 = _mm256_mul_ps (r, r);
-    Eight p = _mm256_fmadd_ps (r2, _mm256_set1_ps (2.6057812261610116e-06f), _mm256_set1_ps (-0.00019809603190490318f));
-    p = _mm256_fmadd_ps (p, r2, _mm256_set1_ps (0.00833306625040227f));
-    p = _mm256_fmadd_ps (p, r2, _mm256_set1_ps (-0.16666659550614704f));
-    Eight s = _mm256_xor_ps (_mm256_fmadd_ps (_mm256_mul_ps (p, r2), r, r), _mm256_castsi256_ps (flip));
-    // The last addition turns -0 into +0; a zero keeps its sign.
-    s = _mm256_blendv_ps (s, x, _mm256_cmp_ps (x, _mm256_setzero_ps(), _CMP_EQ_OQ));
-    if (_mm256_movemask_ps (reduced) == 0xff)
+    int reduced = 0;
+    const Eight s = sineEightReduced (_mm256_loadu_ps (from), reduced);
+    if (reduced == 0xff)
     {
         _mm256_storeu_ps (to, s);
         return;
@@ -224,7 +200,71 @@ Y52_KERNEL void sineEight (const float* from, float* to, double extra) noexcept
     float wide[2 * lanes];
     sineFour (from, wide, extra);
     sineFour (from + lanes, wide + lanes, extra);
-    _mm256_storeu_ps (to, _mm256_blendv_ps (_mm256_loadu_ps (wide), s, reduced));
+    const Eight reducedLanes = _mm256_castsi256_ps (_mm256_cmpgt_epi32 (
+        _mm256_and_si256 (_mm256_set1_epi32 (reduced), _mm256_setr_epi32 (1, 2, 4, 8, 16, 32, 64, 128)),
+        _mm256_setzero_si256()));
+    _mm256_storeu_ps (to, _mm256_blendv_ps (_mm256_loadu_ps (wide), s, reducedLanes));
+}
+Y52_KERNEL void foldedSineEight (const float* from, float* to, double extra) noexcept
+{
+    alignas (32) float v[2 * lanes];
+    sineEight (from, v, extra);
+    _mm256_store_ps (v, foldEight<8> (_mm256_load_ps (v)));
+    sineEight (v, v, extra);
+    _mm256_store_ps (v, foldEight<4> (_mm256_load_ps (v)));
+    sineEight (v, v, extra);
+    _mm256_storeu_ps (to, foldEight<2> (_mm256_load_ps (v)));
+}
+
+/** foldedSineEight on Chains * 8 values as interleaved chains: the rounds of one
+    chain wait on each other, the chains do not, and each round of every chain
+    comes before the next round of any, so the processor's queues hold work of
+    every chain at once. Where any argument is beyond the single-precision
+    bound, each eight go through foldedSineEight. */
+template <int Chains>
+Y52_KERNEL void foldedSineChains (const float* from, float* to, double extra) noexcept
+{
+    // Once the first round's arguments are within the bound, every later one is:
+    // a sine within [-1, 1] folds into [-1.1, 1.9].
+    Eight v[(std::size_t) Chains];
+    int reduced = 0xff;
+    for (int c = 0; c < Chains; ++c)
+    {
+        int r = 0;
+        v[c] = foldEight<8> (sineEightReduced (_mm256_loadu_ps (from + 2 * lanes * c), r));
+        reduced &= r;
+    }
+    for (int c = 0; c < Chains; ++c)
+        v[c] = foldEight<4> (sineEightPolynomial (v[c]));
+    for (int c = 0; c < Chains; ++c)
+        v[c] = foldEight<2> (sineEightPolynomial (v[c]));
+
+    if (reduced == 0xff)
+    {
+        for (int c = 0; c < Chains; ++c)
+            _mm256_storeu_ps (to + 2 * lanes * c, v[c]);
+        return;
+    }
+    for (int c = 0; c < Chains; ++c)
+        foldedSineEight (from + 2 * lanes * c, to + 2 * lanes * c, extra);
+}
+
+constexpr int sineChains = 4;
+
+Y52_KERNEL void foldedSineRun (const float* from, float* to, double extra) noexcept
+{
+    foldedSineChains<sineChains> (from, to, extra);
+}
+
+template <int Power>
+float foldOne (float s) noexcept
+{
+    float p = s * s;
+    if constexpr (Power >= 4)
+        p = p * p;
+    if constexpr (Power >= 8)
+        p = p * p;
+    return std::abs (p) + s - 0.1f;
 }
 
 Y52_KERNEL void decibelsFour (const double* from, double* to, double floorDb) noexcept
@@ -292,6 +332,14 @@ void sinFloats (const float* in, float* out, int n) noexcept
         return inFours<float, float, sineEight, 2 * lanes> (in, out, n, 1.0f, 0.0);
     for (int i = 0; i < n; ++i)
         out[i] = librarySine (in[i]);
+}
+
+void foldedSines (const float* in, float* out, int n) noexcept
+{
+    if (wideUnits)
+        return inFours<float, float, foldedSineRun, 2 * lanes * sineChains> (in, out, n, 1.0f, 0.0);
+    for (int i = 0; i < n; ++i)
+        out[i] = foldOne<2> (librarySine (foldOne<4> (librarySine (foldOne<8> (librarySine (in[i]))))));
 }
 
 void gainsToDecibels (const double* in, double* out, int n, double floorDb) noexcept

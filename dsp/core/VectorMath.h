@@ -39,6 +39,12 @@ void runOnWideUnits (Work&& work) noexcept
 /** out[i] = sin (in[i]) in single precision; out may be in. */
 void sinFloats (const float* in, float* out, int n) noexcept;
 
+/** The saturators' sine curve before its offset is removed: three rounds of a
+    sine (as sinFloats) and a fold, f_p (s) = |s^p| + s - 0.1 with p = 8, 4 and 2,
+    each step in single precision: out[i] = f_2 (sin (f_4 (sin (f_8 (sin (in[i])))))).
+    All rounds run on eight values held in registers. out may be in. */
+void foldedSines (const float* in, float* out, int n) noexcept;
+
 /** out[i] = 20 log10 (in[i]) (in > 0), or floorDb where that is lower or in <= 0,
     as juce::Decibels::gainToDecibels computes it; out may be in. */
 void gainsToDecibels (const double* in, double* out, int n, double floorDb) noexcept;

@@ -1,6 +1,9 @@
 #include "dsp/oversampling/FirLowPass.h"
 
+#include "dsp/core/VectorMath.h"
+
 #include <cmath>
+#include <cstring>
 
 namespace
 {
@@ -8,6 +11,73 @@ namespace
 constexpr double blackman0 = 0.4265907136715391;
 constexpr double blackman1 = 0.4965606190885641;
 constexpr double blackman2 = 0.07684866723989682;
+
+// Four neighbouring outputs of the factor-2 decimator, one per lane. Every lane
+// takes its products and sums one after another in the order of the taps, so a
+// lane's result is that of the plain sum; the wide build adds no fused steps.
+using Four = double __attribute__ ((vector_size (32)));
+constexpr int lanes = 4;
+constexpr int vectorsPerStep = 8;   // 32 outputs in flight: the sums' additions overlap
+
+/** sum += factor * (the four doubles at p, unaligned). Vectors stay inside the
+    functions: none is passed between functions of different builds. */
+inline __attribute__ ((always_inline)) void addProduct (Four& sum, const double* p, double factor) noexcept
+{
+    Four v;
+    std::memcpy (&v, p, sizeof (v));
+    sum += factor * v;
+}
+
+/** lanes * Vectors outputs from the phases' windows (even[q], odd[q] meet taps 2q
+    and 2q + 1 of the first output; the next output's window starts one later). */
+template <int Vectors>
+inline __attribute__ ((always_inline)) void twoTimesOutputs (const double* h, const double* even, const double* odd,
+                                                              int half, double* out) noexcept
+{
+    Four s[(std::size_t) Vectors] {};
+    for (int q = 0; q < half; ++q)
+    {
+        const double evenTap = h[2 * q], oddTap = h[2 * q + 1];
+        for (int v = 0; v < Vectors; ++v)
+            addProduct (s[v], even + q + lanes * v, evenTap);
+        for (int v = 0; v < Vectors; ++v)
+            addProduct (s[v], odd + q + lanes * v, oddTap);
+    }
+    std::memcpy (out, s, sizeof (s));
+}
+
+inline __attribute__ ((always_inline)) void twoTimesPassBody (const double* h, int half, const double* even,
+                                                               const double* odd, double* output, int outputs) noexcept
+{
+    // Output j's window starts at phase sample j + 1: its two newest inputs are in.
+    int j = 0;
+    for (; j + lanes * vectorsPerStep <= outputs; j += lanes * vectorsPerStep)
+        twoTimesOutputs<vectorsPerStep> (h, even + j + 1, odd + j + 1, half, output + j);
+    for (; j + lanes <= outputs; j += lanes)
+        twoTimesOutputs<1> (h, even + j + 1, odd + j + 1, half, output + j);
+    for (; j < outputs; ++j)
+    {
+        double sum = 0.0;
+        for (int q = 0; q < half; ++q)
+        {
+            sum += h[2 * q] * even[j + 1 + q];
+            sum += h[2 * q + 1] * odd[j + 1 + q];
+        }
+        output[j] = sum;
+    }
+}
+
+__attribute__ ((target ("avx2"))) void twoTimesPassWide (const double* h, int half, const double* even,
+                                                          const double* odd, double* output, int outputs) noexcept
+{
+    twoTimesPassBody (h, half, even, odd, output, outputs);
+}
+
+void twoTimesPass (const double* h, int half, const double* even, const double* odd, double* output,
+                   int outputs) noexcept
+{
+    twoTimesPassBody (h, half, even, odd, output, outputs);
+}
 } // namespace
 
 void FirLowPass::Section::design (double fs, double passbandHz, int factorL, int filterOrder, int maxOutputs)
@@ -43,18 +113,36 @@ void FirLowPass::Section::design (double fs, double passbandHz, int factorL, int
         tap *= norm;
 
     capacity = juce::jmax (1, maxOutputs);
-    history.assign ((size_t) (length + capacity * factor), 0.0);
+    if (factor == 2)
+    {
+        history.clear();
+        evenHistory.assign ((size_t) (length / 2 + capacity), 0.0);
+        oddHistory.assign ((size_t) (length / 2 + capacity), 0.0);
+    }
+    else
+    {
+        history.assign ((size_t) (length + capacity * factor), 0.0);
+        evenHistory.clear();
+        oddHistory.clear();
+    }
 }
 
 void FirLowPass::Section::reset() noexcept
 {
-    std::fill (history.begin(), history.end(), 0.0);
+    for (auto* h : { &history, &evenHistory, &oddHistory })
+        std::fill (h->begin(), h->end(), 0.0);
 }
 
 void FirLowPass::Section::process (const double* input, double* output, int n) noexcept
 {
     if (length == 0)
         return;
+
+    if (factor == 2 && ! evenHistory.empty())
+    {
+        processTwoTimes (input, output, n);
+        return;
+    }
 
     const double* h = taps.data();
 
@@ -102,6 +190,35 @@ void FirLowPass::Section::process (const double* input, double* output, int n) n
     }
 }
 
+void FirLowPass::Section::processTwoTimes (const double* input, double* output, int n) noexcept
+{
+    const double* h = taps.data();
+    const int half = length / 2;   // the length is even for factor 2
+    double* even = evenHistory.data();
+    double* odd = oddHistory.data();
+    const bool wide = vmath::hasWideUnits();
+
+    for (int start = 0; start < n; start += capacity)
+    {
+        const int outputs = juce::jmin (capacity, n - start);
+        const double* in = input + (size_t) start * 2;
+        for (int i = 0; i < outputs; ++i)
+        {
+            even[half + i] = in[2 * i];
+            odd[half + i] = in[2 * i + 1];
+        }
+
+        if (wide)
+            twoTimesPassWide (h, half, even, odd, output + start, outputs);
+        else
+            twoTimesPass (h, half, even, odd, output + start, outputs);
+
+        // Keep the newest half of each phase, oldest first, for the next pass.
+        std::copy (even + outputs, even + outputs + half, even);
+        std::copy (odd + outputs, odd + outputs + half, odd);
+    }
+}
+
 void FirLowPass::prepare (const juce::dsp::ProcessSpec& newSpec)
 {
     spec = newSpec;
@@ -133,6 +250,22 @@ void FirLowPass::upsample (const juce::dsp::AudioBlock<const double>& input, juc
         double* out = output.getChannelPointer (c);
         auto& hold = holds[c];
         hold.index = 0;
+
+        // A hold that is due for its next input at the start of the block, with the
+        // factor 2 and room for every output: each input repeats twice, and the
+        // hold ends the block due again, exactly as the stepping below leaves it.
+        if (invFactor == 0.5f && hold.position == 1.0 && n > 0 && outSamples == 2 * n)
+        {
+            for (int i = 0; i < n; ++i)
+            {
+                const double held = (double) (float) in[i];
+                out[2 * i] = held;
+                out[2 * i + 1] = held;
+            }
+            hold.last = (float) in[n - 1];
+            hold.index = n;
+            continue;
+        }
 
         for (int j = 0; j < outSamples; ++j)
         {

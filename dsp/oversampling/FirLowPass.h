@@ -30,6 +30,11 @@ public:
             over the taps in order, the first tap meeting the oldest sample. */
         void process (const double* input, double* output, int n) noexcept;
 
+        /** The factor-2 form of process: the same sums in the same order, with the
+            history split into its even and odd samples, so that four neighbouring
+            outputs read four neighbouring samples of one phase for every tap. */
+        void processTwoTimes (const double* input, double* output, int n) noexcept;
+
         double rate = 0.0, oversampledRate = 0.0;   // Hz
         int factor = 2;
         int length = 0;                 // taps, a multiple of the factor
@@ -37,6 +42,9 @@ public:
         // The last `length` inputs, oldest first, followed by room for one
         // block of new inputs, so that every output reads one contiguous window.
         std::vector<double> history;
+        // For factor 2: the same window split into even and odd samples (each
+        // length / 2 past samples, then room for one block of new ones).
+        std::vector<double> evenHistory, oddHistory;
         int capacity = 0;               // outputs per pass
     };
 

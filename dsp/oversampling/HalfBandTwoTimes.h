@@ -8,9 +8,9 @@
     equiripple half-band FIR designs (the maximum-quality first stage), computing
     exactly the framework's terms in the framework's order, so its output equals
     the framework's 2x oversampler sample for sample. What differs is the form:
-    polyphase (only the nonzero taps), a linear history extended by each block and
-    moved once per block instead of once per sample, and both channels side by
-    side in one register.
+    polyphase (only the nonzero taps), a linear history that each block extends
+    and that moves back only when its room runs out (not once per sample), and both channels (and, with
+    AVX2, neighbouring outputs) side by side in one register.
 
     Threads: the constructor designs the filters and prepare allocates (owner's
     prepare); everything else runs on the audio thread without allocating. */
@@ -46,12 +46,32 @@ private:
 
     static Taps tapsOf (float normalisedTransitionWidth, float stopbandDb);
 
+    /** Both channels' samples as interleaved (left, right) pairs: `past` pairs of
+        history, then room for new ones. The window slides forward through the
+        storage with every block and is moved back to its start only when the room
+        runs out, so most blocks move nothing. */
+    struct History
+    {
+        void prepare (int pastPairs, int maxNewPairs);
+        void clear() noexcept;
+        /** Ensures that n new pairs fit behind the window's past ones. */
+        void makeRoom (int n) noexcept;
+        /** The oldest past pair. */
+        double* window() noexcept { return data.data() + 2 * start; }
+        /** The n newest pairs become past ones. */
+        void advance (int n) noexcept { start += n; }
+
+        std::vector<double> data;
+        int past = 0, start = 0, capacity = 0;   // pairs
+    };
+
     Taps up, down;
     double latency = 0.0;
     int preparedLength = 0;
 
     // Both channels interleaved (left, right) per sample: past inputs then the block's.
-    std::vector<double> upHistory, downEvenHistory, downOddHistory;
+    History upHistory, downEvenHistory, downOddHistory;
     juce::AudioBuffer<double> oversampled;   // 2 channels x 2 * the prepared length
+    std::vector<double> sumScratch;          // the paired sums of one block, interleaved (left, right)
     int oversampledChannels = 0;
 };

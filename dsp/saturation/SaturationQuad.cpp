@@ -94,9 +94,17 @@ void SaturationQuad::run (double* first, double* second, int numSamples, int fir
         }
 
         saturate (*hardA, a0, x1 != nullptr ? a1 : nullptr, n, firstChannel);
-        saturate (*sineA, a0, x1 != nullptr ? a1 : nullptr, n, firstChannel);
         saturate (*hardB, b0, x1 != nullptr ? b1 : nullptr, n, firstChannel);
-        saturate (*sineB, b0, x1 != nullptr ? b1 : nullptr, n, firstChannel);
+        if (x1 != nullptr)
+        {
+            // The chains' sine stages in one run: their offset filters overlap in time.
+            Y_418::processTwoPairs (*sineA, a0, a1, *sineB, b0, b1, n);
+        }
+        else
+        {
+            saturate (*sineA, a0, nullptr, n, firstChannel);
+            saturate (*sineB, b0, nullptr, n, firstChannel);
+        }
 
         for (int i = 0; i < n; ++i)
             x0[i] = (a0[i] - b0[i] + x0[i]) * g;

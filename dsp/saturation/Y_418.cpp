@@ -1,6 +1,9 @@
 #include "dsp/saturation/Y_418.h"
 
 #include "dsp/core/VectorMath.h"
+#include "dsp/core/VectorMathKernels.h"
+
+#include <immintrin.h>
 
 #include <cmath>
 #include <cstdint>
@@ -14,98 +17,35 @@ namespace
 constexpr float minimumDrive = 0.0001f;    // drives at or below count as 0
 constexpr double driveRampSeconds = 0.05;
 
-// Four floats, for the curves' single-precision steps on four samples at once.
-using Floats = float __attribute__ ((vector_size (16)));
-constexpr int lanes = 4;
+// Eight floats, for the curves' single-precision steps on eight samples at once.
+using Floats = float __attribute__ ((vector_size (32)));
+constexpr int floatsPerVector = 8;
 
-/** The hard curve on one float or on four: clamped into [-1, 1] as jlimit does
+/** The hard curve on one float or on eight: clamped into [-1, 1] as jlimit does
     (a NaN stays NaN), then three passes of the cubic 1.5 f - 0.5 f^3, which maps
     1 onto 1. Both forms run the same IEEE operations per value. */
 template <typename Value>
-Value hardCurveOf (Value x) noexcept
+inline __attribute__ ((always_inline)) void applyHardCurve (Value& x) noexcept
 {
     Value f = x < -1.0f ? Value {} - 1.0f : x;
     f = 1.0f < f ? Value {} + 1.0f : f;
     for (int pass = 0; pass < 3; ++pass)
         f = (1.0f - f * f / 3.0f) * (1.5f * f);
-    return f * Y_418::curveGainDown;
+    x = f * Y_418::curveGainDown;
 }
 
 float hardCurve (float x) noexcept
 {
-    return hardCurveOf (x);
-}
-
-int roundedUp (int n) noexcept
-{
-    return (n + lanes - 1) / lanes * lanes;
-}
-
-float absoluteOf (float x) noexcept
-{
-    return std::abs (x);
-}
-
-Floats absoluteOf (Floats x) noexcept
-{
-    using Ints = std::int32_t __attribute__ ((vector_size (16)));
-    return (Floats) ((Ints) x & 0x7fffffff);
-}
-
-/** One fold of the sine curve on the sine s of its round: |s^power| + s - 0.1, on
-    one float or on four. The rounds use the powers 8, 4 and 2. */
-template <int Power, typename Value>
-Value foldOf (Value s) noexcept
-{
-    Value p = s * s;
-    if constexpr (Power >= 4)
-        p = p * p;
-    if constexpr (Power >= 8)
-        p = p * p;
-    return absoluteOf (p) + s - 0.1f;
-}
-
-float sineOf (float x) noexcept
-{
-    float y;
-    vmath::sinFloats (&x, &y, 1);
-    return y;
+    applyHardCurve (x);
+    return x;
 }
 
 // The sine curve before its offset is removed: three rounds of a sine and a fold.
 float rawSineCurve (float x) noexcept
 {
-    return foldOf<2> (sineOf (foldOf<4> (sineOf (foldOf<8> (sineOf (x))))));
-}
-
-template <int Power>
-void foldAll (float* values, int n) noexcept
-{
-    for (int i = 0; i < n; i += lanes)
-    {
-        Floats v;
-        std::memcpy (&v, values + i, sizeof (v));
-        v = foldOf<Power> (v);
-        std::memcpy (values + i, &v, sizeof (v));
-    }
-}
-
-void sineAll (const float* in, float* out, int n) noexcept
-{
-    vmath::sinFloats (in, out, n);
-}
-
-/** rawSineCurve on n values of in into out, a stage at a time over the whole run:
-    the sines run two values at once, the folds four. n is a
-    multiple of the lane width; out may be in. */
-void rawSineCurves (const float* in, float* out, int n) noexcept
-{
-    sineAll (in, out, n);
-    foldAll<8> (out, n);
-    sineAll (out, out, n);
-    foldAll<4> (out, n);
-    sineAll (out, out, n);
-    foldAll<2> (out, n);
+    float y;
+    vmath::foldedSines (&x, &y, 1);
+    return y;
 }
 
 float sineCurve (float x, OnePoleLP& dc) noexcept
@@ -113,14 +53,15 @@ float sineCurve (float x, OnePoleLP& dc) noexcept
     return dc.removeOffset (rawSineCurve (x)) * Y_418::curveGainUp;
 }
 
-// Samples per channel that one pass of a run covers.
-constexpr int chunkLength = 64;
+// Samples per channel that one pass of a run covers, and the group of samples
+// whose curve values one kernel call computes per channel.
+constexpr int chunkLength = 256;
+constexpr int groupLength = 16;
+static_assert (chunkLength % groupLength == 0 && groupLength % floatsPerVector == 0);
 
-/** One channel of a run: its drive smoother and offset filter state held locally.
-    A run goes in passes over chunks of the block (drive, curve, offset removal,
-    mix), so that no value of the smoother or of the offset filter has to live
-    across the library calls of the sine curve. Each sample gets exactly the
-    arithmetic of a per-sample step. */
+/** One channel of a run: its drive smoother and offset filter state held locally
+    and written back by finish. Each sample gets exactly the arithmetic of a
+    per-sample step. */
 struct Lane
 {
     Lane (juce::SmoothedValue<double>& driveToUse, OnePoleLP& dcToUse) noexcept
@@ -128,8 +69,10 @@ struct Lane
     {
     }
 
-    /** The dry weight and the curve input of n samples. */
-    void driveChunk (const double* x, int n) noexcept
+    /** The dry weights of n samples into dry, their curve inputs into groups of
+        groupLength values every stride values of curve. */
+    inline __attribute__ ((always_inline)) void driveChunk (const double* x, int n, float* dry, float* curve,
+                                                             int stride) noexcept
     {
         if (smoother.isSmoothing())
         {
@@ -137,7 +80,7 @@ struct Lane
             {
                 const float d = (float) smoother.getNextValue();
                 dry[i] = 1.0f - d;
-                curveIn[i] = (float) ((double) d * x[i]);
+                curve[i / groupLength * stride + i % groupLength] = (float) ((double) d * x[i]);
             }
             return;
         }
@@ -146,41 +89,15 @@ struct Lane
         const float d = (float) smoother.getTargetValue();
         const float w = 1.0f - d;
         for (int i = 0; i < n; ++i)
-        {
             dry[i] = w;
-            curveIn[i] = (float) ((double) d * x[i]);
-        }
-    }
-
-    template <bool Sine>
-    void curveChunk (int n) noexcept
-    {
-        if constexpr (Sine)
+        for (int g = 0; g * groupLength < n; ++g)
         {
-            rawSineCurves (curveIn, wet, roundedUp (n));
+            const int length = juce::jmin (groupLength, n - g * groupLength);
+            const double* in = x + g * groupLength;
+            float* out = curve + g * stride;
+            for (int j = 0; j < length; ++j)
+                out[j] = (float) ((double) d * in[j]);
         }
-        else
-        {
-            // Whole lanes; the values past n are left over and unused.
-            for (int i = 0; i < roundedUp (n); i += lanes)
-            {
-                Floats v;
-                std::memcpy (&v, curveIn + i, sizeof (v));
-                v = hardCurveOf (v);
-                std::memcpy (wet + i, &v, sizeof (v));
-            }
-        }
-    }
-
-    float removeOffset (float raw) noexcept
-    {
-        return OnePoleLP::removeOffset (coefficient, state, raw) * Y_418::curveGainUp;
-    }
-
-    void mixChunk (double* x, int n) const noexcept
-    {
-        for (int i = 0; i < n; ++i)
-            x[i] = (double) dry[i] * x[i] + (double) wet[i];
     }
 
     void finish() noexcept
@@ -194,43 +111,215 @@ struct Lane
     OnePoleLP& dc;
     const float coefficient;
     float state;
-
-    // Per chunk: dry weights, curve inputs, curve outputs; a whole number of lanes.
-    static_assert (chunkLength % lanes == 0);
-    float dry[chunkLength];
-    float curveIn[chunkLength] {};
-    float wet[chunkLength];
 };
 
-template <bool Sine>
-void runOneChunk (Lane& lane, double* samples, int n) noexcept
+#define Y52_FUSED inline __attribute__ ((always_inline, target ("avx2,fma")))
+
+/** Offset steps j = from ... to - 1 of a group for every lane, in place: exactly
+    OnePoleLP::removeOffset (then the curve's gain), written in scalar operations
+    that no build fuses. keep is 1 - coefficient, in double precision. */
+template <int Channels>
+Y52_FUSED void offsetSteps (float* group, int from, int to, __m128* state, const __m128* coefficient,
+                            const __m128d* keep) noexcept
 {
-    lane.driveChunk (samples, n);
-    lane.curveChunk<Sine> (n);
-    if constexpr (Sine)
-        for (int i = 0; i < n; ++i)
-            lane.wet[i] = lane.removeOffset (lane.wet[i]);
-    lane.mixChunk (samples, n);
+    const __m128 gainUp = _mm_set_ss (Y_418::curveGainUp);
+    for (int j = from; j < to; ++j)
+        for (int c = 0; c < Channels; ++c)
+        {
+            float* v = group + c * groupLength + j;
+            const __m128 x = _mm_load_ss (v);
+            const __m128d dry = _mm_mul_sd (keep[c], _mm_cvtss_sd (_mm_setzero_pd(), x));
+            const __m128d held = _mm_cvtss_sd (_mm_setzero_pd(), _mm_mul_ss (coefficient[c], state[c]));
+            state[c] = _mm_cvtsd_ss (state[c], _mm_add_sd (dry, held));
+            _mm_store_ss (v, _mm_mul_ss (_mm_sub_ss (x, state[c]), gainUp));
+        }
 }
 
-template <bool Sine>
-void runTwoChunks (Lane& a, double* left, Lane& b, double* right, int n) noexcept
+/** The sine curves of a chunk's groups and the offset steps through them, in
+    place, for Channels lanes: each group's three rounds of sine and fold are
+    spread between the offset steps of the group before, so that the processor
+    always has independent work beside the offset filters' recurrences. The
+    curves are VectorMath's (foldedSines), the steps OnePoleLP's. */
+template <int Channels>
+__attribute__ ((target ("avx2,fma"), noinline)) void sineCurvesWithOffsetsWide (float* curve, int groups, int n,
+                                                                                float* stateOut,
+                                                                                const float* coefficientIn) noexcept
 {
-    a.driveChunk (left, n);
-    b.driveChunk (right, n);
-    a.curveChunk<Sine> (n);
-    b.curveChunk<Sine> (n);
-    if constexpr (Sine)
+    using namespace vmath::kernels;
+    constexpr int stride = Channels * groupLength;
+    constexpr int eights = stride / floatsPerVector;
+    constexpr int firstThird = groupLength / 3, secondThird = 2 * groupLength / 3;
+
+    __m128 state[(std::size_t) Channels], coefficient[(std::size_t) Channels];
+    __m128d keep[(std::size_t) Channels];
+    for (int c = 0; c < Channels; ++c)
     {
-        // The two offset filters' recurrences overlap in time.
-        for (int i = 0; i < n; ++i)
+        state[c] = _mm_set_ss (stateOut[c]);
+        coefficient[c] = _mm_set_ss (coefficientIn[c]);
+        keep[c] = _mm_set_sd (1.0 - (double) coefficientIn[c]);
+    }
+
+    vmath::foldedSines (curve, curve, stride);
+    for (int g = 0; g < groups; ++g)
+    {
+        float* group = curve + g * stride;
+        float* next = group + stride;
+        const int length = juce::jmin (groupLength, n - g * groupLength);
+        const bool more = g + 1 < groups;
+
+        // Past the first round every argument is within the sine's bound (see
+        // foldedSines); a group whose first round is not goes through foldedSines.
+        Eight v[(std::size_t) eights];
+        int reduced = 0xff;
+        if (more)
+            for (int e = 0; e < eights; ++e)
+            {
+                int r = 0;
+                v[e] = foldEight<8> (sineEightReduced (_mm256_loadu_ps (next + floatsPerVector * e), r));
+                reduced &= r;
+            }
+        offsetSteps<Channels> (group, 0, juce::jmin (length, firstThird), state, coefficient, keep);
+        if (more)
+            for (int e = 0; e < eights; ++e)
+                v[e] = foldEight<4> (sineEightPolynomial (v[e]));
+        offsetSteps<Channels> (group, juce::jmin (length, firstThird), juce::jmin (length, secondThird), state,
+                               coefficient, keep);
+        if (more)
+            for (int e = 0; e < eights; ++e)
+                v[e] = foldEight<2> (sineEightPolynomial (v[e]));
+        offsetSteps<Channels> (group, juce::jmin (length, secondThird), length, state, coefficient, keep);
+
+        if (more)
         {
-            a.wet[i] = a.removeOffset (a.wet[i]);
-            b.wet[i] = b.removeOffset (b.wet[i]);
+            if (reduced == 0xff)
+                for (int e = 0; e < eights; ++e)
+                    _mm256_storeu_ps (next + floatsPerVector * e, v[e]);
+            else
+                vmath::foldedSines (next, next, stride);
         }
     }
-    a.mixChunk (left, n);
-    b.mixChunk (right, n);
+
+    for (int c = 0; c < Channels; ++c)
+        stateOut[c] = _mm_cvtss_f32 (state[c]);
+}
+
+#undef Y52_FUSED
+
+/** A run of the saturator body over n samples of Channels channels (lane c on
+    samples[c]), a chunk at a time: every channel's drive, the curve, the offset
+    removal, the mix. The curve values of all channels lie in groups: per group of
+    groupLength samples, each channel's values one after another, so one kernel
+    call computes a group for every channel. The channels' offset recurrences
+    (which wait on each other, sample after sample) are interleaved, and in the
+    wide form the next group's sine curves are computed between their steps.
+    Wide: built for AVX2 (the caller's target), the sine curves and offset steps
+    through sineCurvesWithOffsetsWide. */
+template <int Channels, bool Sine, bool Wide>
+inline __attribute__ ((always_inline)) void runLanes (Lane* const* lanes, double* const* samples, int numSamples) noexcept
+{
+    constexpr int stride = Channels * groupLength;
+    alignas (32) float curve[(std::size_t) (chunkLength * Channels)];
+    float dry[(std::size_t) Channels][(std::size_t) chunkLength];
+
+    for (int start = 0; start < numSamples; start += chunkLength)
+    {
+        const int n = juce::jmin (chunkLength, numSamples - start);
+        const int groups = (n + groupLength - 1) / groupLength;
+
+        // The last group's values past n take part in the kernels; they are unused.
+        std::fill_n (curve + (groups - 1) * stride, stride, 0.0f);
+        for (int c = 0; c < Channels; ++c)
+            lanes[c]->driveChunk (samples[c] + start, n, dry[c], curve + c * groupLength, stride);
+
+        if constexpr (Sine)
+        {
+            // The offset filters' states in locals: the curve values they write
+            // could otherwise be the states themselves, for all the compiler knows.
+            float state[(std::size_t) Channels], coefficient[(std::size_t) Channels];
+            for (int c = 0; c < Channels; ++c)
+            {
+                state[c] = lanes[c]->state;
+                coefficient[c] = lanes[c]->coefficient;
+            }
+
+            if constexpr (Wide)
+            {
+                sineCurvesWithOffsetsWide<Channels> (curve, groups, n, state, coefficient);
+            }
+            else
+            {
+                vmath::foldedSines (curve, curve, stride);
+                for (int g = 0; g < groups; ++g)
+                {
+                    float* group = curve + g * stride;
+                    if (g + 1 < groups)
+                        vmath::foldedSines (group + stride, group + stride, stride);
+
+                    const int length = juce::jmin (groupLength, n - g * groupLength);
+                    for (int j = 0; j < length; ++j)
+                        for (int c = 0; c < Channels; ++c)
+                            group[c * groupLength + j] = OnePoleLP::removeOffset (coefficient[c], state[c],
+                                                                                  group[c * groupLength + j])
+                                                         * Y_418::curveGainUp;
+                }
+            }
+            for (int c = 0; c < Channels; ++c)
+                lanes[c]->state = state[c];
+        }
+        else
+        {
+            for (int i = 0; i < groups * stride; i += floatsPerVector)
+            {
+                Floats v;
+                std::memcpy (&v, curve + i, sizeof (v));
+                applyHardCurve (v);
+                std::memcpy (curve + i, &v, sizeof (v));
+            }
+        }
+
+        for (int c = 0; c < Channels; ++c)
+        {
+            double* x = samples[c] + start;
+            const float* wet = curve + c * groupLength;
+            for (int g = 0; g < groups; ++g)
+            {
+                const int length = juce::jmin (groupLength, n - g * groupLength);
+                for (int j = 0; j < length; ++j)
+                {
+                    const int i = g * groupLength + j;
+                    x[i] = (double) dry[c][i] * x[i] + (double) wet[g * stride + j];
+                }
+            }
+        }
+    }
+
+    for (int c = 0; c < Channels; ++c)
+        lanes[c]->finish();
+}
+
+// The same run built for AVX2 where the processor has it, else the plain one. The
+// AVX2 build has no fused multiply-adds, so the drive, the hard curve and the mix
+// keep every rounding; the sine curves use VectorMath's kernels in either form.
+template <int Channels, bool Sine>
+__attribute__ ((target ("avx2"), flatten)) void runLanesWide (Lane* const* lanes, double* const* samples,
+                                                               int numSamples) noexcept
+{
+    runLanes<Channels, Sine, true> (lanes, samples, numSamples);
+}
+
+template <int Channels, bool Sine>
+void runLanesPlain (Lane* const* lanes, double* const* samples, int numSamples) noexcept
+{
+    runLanes<Channels, Sine, false> (lanes, samples, numSamples);
+}
+
+template <int Channels, bool Sine>
+void runLanesOnBestUnits (Lane* const* lanes, double* const* samples, int numSamples) noexcept
+{
+    if (vmath::hasWideUnits())
+        runLanesWide<Channels, Sine> (lanes, samples, numSamples);
+    else
+        runLanesPlain<Channels, Sine> (lanes, samples, numSamples);
 }
 
 // The offset filters start on the curve's value for silence, so a saturator
@@ -342,19 +431,18 @@ template <bool Sine>
 void Y_418::runChannel (double* samples, int numSamples, juce::SmoothedValue<double>& smoother, OnePoleLP& dc) noexcept
 {
     Lane lane (smoother, dc);
-    for (int start = 0; start < numSamples; start += chunkLength)
-        runOneChunk<Sine> (lane, samples + start, juce::jmin (chunkLength, numSamples - start));
-    lane.finish();
+    Lane* const lanes[] { &lane };
+    double* const channels[] { samples };
+    runLanesOnBestUnits<1, Sine> (lanes, channels, numSamples);
 }
 
 template <bool Sine>
 void Y_418::runChannels (double* left, double* right, int numSamples) noexcept
 {
     Lane a (driveLeft, dcLeft), b (driveRight, dcRight);
-    for (int start = 0; start < numSamples; start += chunkLength)
-        runTwoChunks<Sine> (a, left + start, b, right + start, juce::jmin (chunkLength, numSamples - start));
-    a.finish();
-    b.finish();
+    Lane* const lanes[] { &a, &b };
+    double* const channels[] { left, right };
+    runLanesOnBestUnits<2, Sine> (lanes, channels, numSamples);
 }
 
 void Y_418::resetNonFiniteOffset (OnePoleLP& dc) noexcept
@@ -400,6 +488,28 @@ void Y_418::processChannels (double* left, double* right, int numSamples) noexce
 
     resetNonFiniteOffset (dcLeft);
     resetNonFiniteOffset (dcRight);
+}
+
+void Y_418::processTwoPairs (Y_418& first, double* firstLeft, double* firstRight, Y_418& second,
+                             double* secondLeft, double* secondRight, int numSamples) noexcept
+{
+    const auto runsSine = [] (const Y_418& s) { return s.perSample == &Y_418::processSample && s.shaper == &Y_418::shapeSine; };
+    if (! runsSine (first) || ! runsSine (second) || firstLeft == nullptr || firstRight == nullptr
+        || secondLeft == nullptr || secondRight == nullptr)
+    {
+        first.processChannels (firstLeft, firstRight, numSamples);
+        second.processChannels (secondLeft, secondRight, numSamples);
+        return;
+    }
+
+    Lane a (first.driveLeft, first.dcLeft), b (first.driveRight, first.dcRight);
+    Lane c (second.driveLeft, second.dcLeft), d (second.driveRight, second.dcRight);
+    Lane* const lanes[] { &a, &b, &c, &d };
+    double* const channels[] { firstLeft, firstRight, secondLeft, secondRight };
+    runLanesOnBestUnits<4, true> (lanes, channels, numSamples);
+
+    for (auto* dc : { &first.dcLeft, &first.dcRight, &second.dcLeft, &second.dcRight })
+        resetNonFiniteOffset (*dc);
 }
 
 void Y_418::processBlock (juce::dsp::AudioBlock<double>& block) noexcept

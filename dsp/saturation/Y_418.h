@@ -53,6 +53,11 @@ public:
     void processChannel (double* samples, int numSamples, int channel) noexcept;
     /** processChannel on channel 0 (left) and channel 1 (right), in one pass. */
     void processChannels (double* left, double* right, int numSamples) noexcept;
+    /** processChannels of first on (firstLeft, firstRight) and of second on
+        (secondLeft, secondRight): the same results, with all four offset filters'
+        recurrences interleaved where both run the sine curve. */
+    static void processTwoPairs (Y_418& first, double* firstLeft, double* firstRight, Y_418& second,
+                                 double* secondLeft, double* secondRight, int numSamples) noexcept;
     void processBlock (juce::dsp::AudioBlock<double>& block) noexcept;
     void process (juce::AudioBuffer<double>& buffer) noexcept;
 
