@@ -267,9 +267,9 @@ public:
     // block size; the block processing works on views of their first samples.
     juce::AudioBuffer<double> workBuffer;      // W: the processed signal
     juce::AudioBuffer<double> bypassBuffer;    // D: the input, delayed as the chain is
-    juce::AudioBuffer<double> dryBuffer;       // L: the input, the dry signal, then the result
     juce::AudioBuffer<double> secondBuffer;    // T: the second channel's copy of W
-    juce::AudioBuffer<double> stageKeyBuffer;  // the input stages' scratch key
+    juce::AudioBuffer<double> stageKeyBuffer;  // the input stages' scratch keys: the first stage's
+    juce::AudioBuffer<double> secondStageKeyBuffer;   // and the second one's
 
     // Bias in dB: the parameter listener stores the target, the audio thread alone
     // drives the smoother (0.1 s ramps).
@@ -352,6 +352,7 @@ private:
     // The signals that run beside the chain and are delayed as it is.
     enum class ParallelPath { dry, bypassCopy, hostBypass };
     void delayAsTheChain (juce::AudioBuffer<double>& buffer, ParallelPath path) noexcept;
+    bool delaysParallelPaths() const noexcept;
     void prepareBlockBuffers();
     int mainInputChannels() const noexcept;
 
