@@ -182,14 +182,43 @@ void Y64::process (juce::AudioBuffer<double>& io, juce::AudioBuffer<double>& key
     finishDetectors (key);
 }
 
+bool Y64::filterInSeries (Y64& first, juce::AudioBuffer<double>& io, juce::AudioBuffer<double>& firstKey, Y64& second,
+                          juce::AudioBuffer<double>& secondKey) noexcept
+{
+    // A listening stage replaces io by its key: then the stages run one by one.
+    if (first.params[listen].load() != 0.0f || second.params[listen].load() != 0.0f)
+        return false;
+
+    first.applyPendingSettings();
+    second.applyPendingSettings();
+
+    // Both bands in one pass, the second stage's key taken between them; then the
+    // four key channels' band limits side by side.
+    StereoBiquad* const peaks[] { &first.peak, &second.peak };
+    if (! StereoBiquad::processCascadeTapped (peaks, 2, io, secondKey))
+        return false;
+
+    StereoBiquad* const firstKeyFilters[] { &first.lowPass, &first.highPass };
+    StereoBiquad* const secondKeyFilters[] { &second.lowPass, &second.highPass };
+    if (! StereoBiquad::processCascadesTogether (firstKeyFilters, secondKeyFilters, 2, firstKey, secondKey))
+    {
+        StereoBiquad::processCascade (firstKeyFilters, 2, firstKey);
+        StereoBiquad::processCascade (secondKeyFilters, 2, secondKey);
+    }
+    return true;
+}
+
 void Y64::processInSeries (Y64& first, juce::AudioBuffer<double>& io, juce::AudioBuffer<double>& firstKey, Y64& second,
                            juce::AudioBuffer<double>& secondKey) noexcept
 {
-    first.equalise (io, firstKey);
-    const int copied = juce::jmin (io.getNumChannels(), secondKey.getNumChannels());
-    for (int c = 0; c < copied; ++c)
-        secondKey.copyFrom (c, 0, io, c, 0, juce::jmin (io.getNumSamples(), secondKey.getNumSamples()));
-    second.equalise (io, secondKey);
+    if (! filterInSeries (first, io, firstKey, second, secondKey))
+    {
+        first.equalise (io, firstKey);
+        const int copied = juce::jmin (io.getNumChannels(), secondKey.getNumChannels());
+        for (int c = 0; c < copied; ++c)
+            secondKey.copyFrom (c, 0, io, c, 0, juce::jmin (io.getNumSamples(), secondKey.getNumSamples()));
+        second.equalise (io, secondKey);
+    }
 
     const int n = firstKey.getNumSamples();
     const bool bothStereo = firstKey.getNumChannels() >= 2 && secondKey.getNumChannels() >= 2

@@ -75,6 +75,11 @@ private:
         key's band limits and, with listen on, io replaced by the key. */
     void equalise (juce::AudioBuffer<double>& io, juce::AudioBuffer<double>& key) noexcept;
 
+    /** The filtering of processInSeries in fewer passes, where both stages' filters
+        allow it; otherwise nothing is processed and the result is false. */
+    static bool filterInSeries (Y64& first, juce::AudioBuffer<double>& io, juce::AudioBuffer<double>& firstKey,
+                                Y64& second, juce::AudioBuffer<double>& secondKey) noexcept;
+
     /** The detectors on all but the last sample of the key's first channels (at most 2). */
     void advanceEnvelopes (const juce::AudioBuffer<double>& key) noexcept;
 

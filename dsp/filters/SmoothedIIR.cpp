@@ -240,59 +240,80 @@ void SmoothedIIR::processPair (SmoothedIIR& first, double* a, SmoothedIIR& secon
 
 namespace
 {
-// A left and a right value side by side: both channels' arithmetic in one
+// Values of Width channels side by side: every channel's arithmetic in one
 // instruction each, with exactly the operations of one channel alone.
-using Pair = double __attribute__ ((vector_size (16)));
-using Bits = std::int64_t __attribute__ ((vector_size (16)));
+template <int Width>
+struct Lanes;
+
+template <>
+struct Lanes<2>
+{
+    using Values = double __attribute__ ((vector_size (16)));
+    using Bits = std::int64_t __attribute__ ((vector_size (16)));
+};
+
+template <>
+struct Lanes<4>
+{
+    using Values = double __attribute__ ((vector_size (32)));
+    using Bits = std::int64_t __attribute__ ((vector_size (32)));
+};
 } // namespace
 
-template <int Count, bool Parallel, bool Glide>
-void SmoothedIIR::runSections (SmoothedIIR* const* lefts, SmoothedIIR* const* rights, double* a, double* b,
+template <int Width, int Count, bool Parallel, bool Glide>
+void SmoothedIIR::runSections (SmoothedIIR* const* const* sections, double* const* data, double* const* taps,
                                int n) noexcept
 {
+    using Values = typename Lanes<Width>::Values;
+    using Bits = typename Lanes<Width>::Bits;
+
     // Second-order sections: b0, b1, b2, a1, a2, and the smoother of each.
     constexpr int roles = 5;
     constexpr Role roleOf[roles] { b0, b1, b2, a1, a2 };
     constexpr auto size = static_cast<size_t> (Count);
+    constexpr auto width = static_cast<size_t> (Width);
 
-    Pair target[size][roles], value[size][roles], rate[size][roles], snap[size][roles];
-    Pair s0[size], s1[size];
+    Values target[size][roles], value[size][roles], rate[size][roles], snap[size][roles];
+    Values s0[size], s1[size];
     for (size_t k = 0; k < size; ++k)
     {
-        const auto& l = *lefts[k];
-        const auto& r = *rights[k];
-        for (size_t j = 0; j < roles; ++j)
+        for (size_t lane = 0; lane < width; ++lane)
         {
-            target[k][j] = Pair { l.coefficients[j], r.coefficients[j] };
-            const auto& ls = l.smoothers[(size_t) roleOf[j]];
-            const auto& rs = r.smoothers[(size_t) roleOf[j]];
-            value[k][j] = Pair { ls.value, rs.value };
-            rate[k][j] = Pair { ls.coefficient, rs.coefficient };
-            snap[k][j] = Pair { ls.minimum, rs.minimum };
+            const auto& section = *sections[lane][k];
+            for (size_t j = 0; j < roles; ++j)
+            {
+                const auto& smoother = section.smoothers[(size_t) roleOf[j]];
+                target[k][j][lane] = section.coefficients[j];
+                value[k][j][lane] = smoother.value;
+                rate[k][j][lane] = smoother.coefficient;
+                snap[k][j][lane] = smoother.minimum;
+            }
+            s0[k][lane] = section.state[0];
+            s1[k][lane] = section.state[1];
         }
-        s0[k] = Pair { l.state[0], r.state[0] };
-        s1[k] = Pair { l.state[1], r.state[1] };
     }
 
     // Each section's recurrence runs on its own, so the sections of one sample
     // overlap in time instead of waiting for each other block by block.
     for (int i = 0; i < n; ++i)
     {
-        const Pair input { a[i], b[i] };
-        Pair x = input, sum = input;
+        Values input;
+        for (size_t lane = 0; lane < width; ++lane)
+            input[lane] = data[lane][i];
+        Values x = input, sum = input;
         for (size_t k = 0; k < size; ++k)
         {
-            Pair c[roles];
+            Values c[roles];
             for (size_t j = 0; j < roles; ++j)
             {
                 if constexpr (Glide)
                 {
-                    // ZSmoother::process on both lanes.
-                    Pair v = value[k][j];
+                    // ZSmoother::process on every lane.
+                    Values v = value[k][j];
                     v = v + (target[k][j] - v) * rate[k][j];
-                    const Pair distance = target[k][j] - v;
+                    const Values distance = target[k][j] - v;
                     const Bits magnitude = (Bits) distance & std::numeric_limits<std::int64_t>::max();
-                    v = (Pair) magnitude < snap[k][j] ? target[k][j] : v;
+                    v = (Values) magnitude < snap[k][j] ? target[k][j] : v;
                     value[k][j] = v;
                     c[j] = v;
                 }
@@ -302,46 +323,54 @@ void SmoothedIIR::runSections (SmoothedIIR* const* lefts, SmoothedIIR* const* ri
                 }
             }
 
-            const Pair y = x * c[0] + s0[k];
+            const Values y = x * c[0] + s0[k];
             s0[k] = stateStep (x, c[1], s1[k], y, c[3]);
             s1[k] = stateStep (x, c[2], y, c[4]);
             if constexpr (Parallel)
                 sum = sum + y;
             else
                 x = y;
+
+            if (k == 0 && taps != nullptr)
+                for (size_t lane = 0; lane < width; ++lane)
+                    taps[lane][i] = y[lane];
         }
-        const Pair out = Parallel ? sum : x;
-        a[i] = out[0];
-        b[i] = out[1];
+        const Values out = Parallel ? sum : x;
+        for (size_t lane = 0; lane < width; ++lane)
+            data[lane][i] = out[lane];
     }
 
     for (size_t k = 0; k < size; ++k)
     {
-        SmoothedIIR* sides[2] { lefts[k], rights[k] };
-        for (size_t side = 0; side < 2; ++side)
+        for (size_t lane = 0; lane < width; ++lane)
         {
-            sides[side]->state[0] = s0[k][side];
-            sides[side]->state[1] = s1[k][side];
+            auto& section = *sections[lane][k];
+            section.state[0] = s0[k][lane];
+            section.state[1] = s1[k][lane];
             if constexpr (Glide)
                 for (size_t j = 0; j < roles; ++j)
-                    sides[side]->smoothers[(size_t) roleOf[j]].value = value[k][j][side];
-            sides[side]->flushState();
+                    section.smoothers[(size_t) roleOf[j]].value = value[k][j][lane];
+            section.flushState();
         }
     }
 }
 
-template <bool Parallel>
-bool SmoothedIIR::processInOnePass (SmoothedIIR* const* lefts, SmoothedIIR* const* rights, int count, double* a,
-                                    double* b, int n) noexcept
+template <int Width, bool Parallel>
+bool SmoothedIIR::processInOnePass (SmoothedIIR* const* const* sections, int count, double* const* data,
+                                    double* const* taps, int n) noexcept
 {
-    if (a == nullptr || b == nullptr || n <= 0 || count < 1 || count > maxCascade)
+    if (n <= 0 || count < 1 || count > maxCascade)
         return false;
+    for (int lane = 0; lane < Width; ++lane)
+        if (data[lane] == nullptr || (taps != nullptr && taps[lane] == nullptr))
+            return false;
 
     bool settled = true;
     for (int k = 0; k < count; ++k)
     {
-        for (const SmoothedIIR* section : { lefts[k], rights[k] })
+        for (int lane = 0; lane < Width; ++lane)
         {
+            const SmoothedIIR* section = sections[lane][k];
             if (section->order != 2 || section->getOrder() != 2 || section->bypass)
                 return false;
             settled = settled && section->isSettled<2>();
@@ -354,10 +383,10 @@ bool SmoothedIIR::processInOnePass (SmoothedIIR* const* lefts, SmoothedIIR* cons
         constexpr bool Glide = decltype (glide)::value;
         switch (count)
         {
-            case 1: runSections<1, Parallel, Glide> (lefts, rights, a, b, n); break;
-            case 2: runSections<2, Parallel, Glide> (lefts, rights, a, b, n); break;
-            case 3: runSections<3, Parallel, Glide> (lefts, rights, a, b, n); break;
-            default: runSections<4, Parallel, Glide> (lefts, rights, a, b, n); break;
+            case 1: runSections<Width, 1, Parallel, Glide> (sections, data, taps, n); break;
+            case 2: runSections<Width, 2, Parallel, Glide> (sections, data, taps, n); break;
+            case 3: runSections<Width, 3, Parallel, Glide> (sections, data, taps, n); break;
+            default: runSections<Width, 4, Parallel, Glide> (sections, data, taps, n); break;
         }
     };
     vmath::runOnWideUnits ([&] {
@@ -370,15 +399,26 @@ bool SmoothedIIR::processInOnePass (SmoothedIIR* const* lefts, SmoothedIIR* cons
 }
 
 bool SmoothedIIR::processCascade (SmoothedIIR* const* lefts, SmoothedIIR* const* rights, int count, double* a,
-                                  double* b, int n) noexcept
+                                  double* b, int n, double* tapA, double* tapB) noexcept
 {
-    return processInOnePass<false> (lefts, rights, count, a, b, n);
+    SmoothedIIR* const* const sections[2] { lefts, rights };
+    double* const data[2] { a, b };
+    double* const taps[2] { tapA, tapB };
+    const bool tapped = tapA != nullptr || tapB != nullptr;
+    return processInOnePass<2, false> (sections, count, data, tapped ? taps : nullptr, n);
+}
+
+bool SmoothedIIR::processCascades (SmoothedIIR* const* const* sections, int count, double* const* data, int n) noexcept
+{
+    return processInOnePass<4, false> (sections, count, data, nullptr, n);
 }
 
 bool SmoothedIIR::addParallel (SmoothedIIR* const* lefts, SmoothedIIR* const* rights, int count, double* a,
                                double* b, int n) noexcept
 {
-    return processInOnePass<true> (lefts, rights, count, a, b, n);
+    SmoothedIIR* const* const sections[2] { lefts, rights };
+    double* const data[2] { a, b };
+    return processInOnePass<2, true> (sections, count, data, nullptr, n);
 }
 
 void SmoothedIIR::flushState() noexcept

@@ -39,10 +39,18 @@ public:
         section and its right one side by side in one register. Sections that
         glide glide as they would alone. It does so only when every section is a
         second-order one that does not pass its input; otherwise it processes
-        nothing and returns false. count is 1 to maxCascade. */
+        nothing and returns false. count is 1 to maxCascade. With tapA and tapB
+        (both or neither; neither may be a or b) it also leaves the first
+        sections' outputs there. */
     static bool processCascade (SmoothedIIR* const* lefts, SmoothedIIR* const* rights, int count, double* a,
-                                double* b, int n) noexcept;
+                                double* b, int n, double* tapA = nullptr, double* tapB = nullptr) noexcept;
     static constexpr int maxCascade = 4;
+
+    /** Four cascades side by side: sections[lane][k] for k = 0 ... count - 1 on
+        data[lane], for lanes 0 to 3, the same as processCascade on each lane alone.
+        Under the same conditions as processCascade (on every lane), else nothing
+        and false. */
+    static bool processCascades (SmoothedIIR* const* const* sections, int count, double* const* data, int n) noexcept;
 
     /** Adds to a and b the outputs of count second-order sections that each filter
         the same a and b: a[i] = ((a[i] + y1[i]) + y2[i]) ..., the same as running
@@ -81,13 +89,13 @@ private:
     template <bool Glide>
     static void runPair (SmoothedIIR& first, double* a, SmoothedIIR& second, double* b, int n) noexcept;
 
-    template <int Count, bool Parallel, bool Glide>
-    static void runSections (SmoothedIIR* const* lefts, SmoothedIIR* const* rights, double* a, double* b,
+    template <int Width, int Count, bool Parallel, bool Glide>
+    static void runSections (SmoothedIIR* const* const* sections, double* const* data, double* const* taps,
                              int n) noexcept;
 
-    template <bool Parallel>
-    static bool processInOnePass (SmoothedIIR* const* lefts, SmoothedIIR* const* rights, int count, double* a,
-                                  double* b, int n) noexcept;
+    template <int Width, bool Parallel>
+    static bool processInOnePass (SmoothedIIR* const* const* sections, int count, double* const* data,
+                                  double* const* taps, int n) noexcept;
 
     void flushState() noexcept;
 };

@@ -225,3 +225,47 @@ bool StereoBiquad::addParallel (StereoBiquad* const* bands, int count, juce::Aud
     return SmoothedIIR::addParallel (lefts, rights, count, buffer.getWritePointer (0), buffer.getWritePointer (1),
                                      buffer.getNumSamples());
 }
+
+namespace
+{
+/** The left and right sections of count unbypassed stages; false if one is bypassed. */
+bool sectionsOf (StereoBiquad* const* stages, int count, SmoothedIIR** lefts, SmoothedIIR** rights) noexcept
+{
+    if (count <= 0 || count > SmoothedIIR::maxCascade)
+        return false;
+    for (int k = 0; k < count; ++k)
+    {
+        if (stages[k]->bypass)
+            return false;
+        lefts[k] = &stages[k]->left;
+        rights[k] = &stages[k]->right;
+    }
+    return true;
+}
+} // namespace
+
+bool StereoBiquad::processCascadeTapped (StereoBiquad* const* stages, int count, juce::AudioBuffer<double>& buffer,
+                                         juce::AudioBuffer<double>& tap) noexcept
+{
+    SmoothedIIR* lefts[SmoothedIIR::maxCascade];
+    SmoothedIIR* rights[SmoothedIIR::maxCascade];
+    if (buffer.getNumChannels() != 2 || tap.getNumChannels() != 2 || tap.getNumSamples() < buffer.getNumSamples()
+        || ! sectionsOf (stages, count, lefts, rights))
+        return false;
+
+    return SmoothedIIR::processCascade (lefts, rights, count, buffer.getWritePointer (0), buffer.getWritePointer (1),
+                                        buffer.getNumSamples(), tap.getWritePointer (0), tap.getWritePointer (1));
+}
+
+bool StereoBiquad::processCascadesTogether (StereoBiquad* const* first, StereoBiquad* const* second, int count,
+                                            juce::AudioBuffer<double>& a, juce::AudioBuffer<double>& b) noexcept
+{
+    SmoothedIIR* sections[4][SmoothedIIR::maxCascade];
+    if (a.getNumChannels() != 2 || b.getNumChannels() != 2 || a.getNumSamples() != b.getNumSamples()
+        || ! sectionsOf (first, count, sections[0], sections[1]) || ! sectionsOf (second, count, sections[2], sections[3]))
+        return false;
+
+    SmoothedIIR* const* const lanes[4] { sections[0], sections[1], sections[2], sections[3] };
+    double* const data[4] { a.getWritePointer (0), a.getWritePointer (1), b.getWritePointer (0), b.getWritePointer (1) };
+    return SmoothedIIR::processCascades (lanes, count, data, a.getNumSamples());
+}

@@ -58,6 +58,18 @@ public:
     static void processCascade (StereoBiquad* const* stages, int count, juce::AudioBuffer<double>& buffer) noexcept;
     static void processCascade (StereoBiquad* const* stages, int count, juce::dsp::AudioBlock<double>& block) noexcept;
 
+    /** processCascade in one pass that also leaves the first stage's output in tap
+        (the buffer's first two channels and samples): only with two channels in each
+        and no stage bypassed; otherwise it processes nothing and returns false. */
+    static bool processCascadeTapped (StereoBiquad* const* stages, int count, juce::AudioBuffer<double>& buffer,
+                                      juce::AudioBuffer<double>& tap) noexcept;
+
+    /** processCascade (first, count, a) and processCascade (second, count, b) in one
+        pass, all four channels side by side: only with two channels of the same
+        length in each and no stage bypassed; otherwise nothing and false. */
+    static bool processCascadesTogether (StereoBiquad* const* first, StereoBiquad* const* second, int count,
+                                         juce::AudioBuffer<double>& a, juce::AudioBuffer<double>& b) noexcept;
+
     /** Adds each band's output on the buffer to the buffer, in the bands' order, in
         one pass over a stereo block while no band is bypassed: the same as
         filtering a copy per band and adding the copies in turn. Otherwise it leaves
