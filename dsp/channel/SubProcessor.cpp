@@ -457,28 +457,31 @@ void SubProcessor::filterSidechain (juce::AudioBuffer<double>& k) noexcept
     if (params[scHpfIndex].load() > 0.0f && scHpfEnabled.load() != 0)
         scHighPass->process (k);
 
-    // Two emphasis bands added to the key.
+    // Two emphasis bands added to the key, then the shelves; in one pass where the
+    // filters allow it.
     StereoBiquad* const bands[] { scBand1.get(), scBand2.get() };
-    if (! StereoBiquad::addParallel (bands, 2, k))
-    {
-        juce::AudioBuffer<double> band1 (bandBuffer1.getArrayOfWritePointers(), channels, 0, n);
-        juce::AudioBuffer<double> band2 (bandBuffer2.getArrayOfWritePointers(), channels, 0, n);
-        for (int c = 0; c < channels; ++c)
-        {
-            band1.copyFrom (c, 0, k, c, 0, n);
-            band2.copyFrom (c, 0, k, c, 0, n);
-        }
-        scBand1->process (band1);
-        scBand2->process (band2);
-        for (int c = 0; c < channels; ++c)
-        {
-            k.addFrom (c, 0, band1, c, 0, n);
-            k.addFrom (c, 0, band2, c, 0, n);
-        }
-    }
-
     StereoBiquad* const shelves[] { scHighShelf1.get(), scHighShelf2.get(), scLowShelf.get() };
-    StereoBiquad::processCascade (shelves, 3, k);
+    if (! StereoBiquad::addParallelThenCascade (bands, 2, shelves, 3, k))
+    {
+        if (! StereoBiquad::addParallel (bands, 2, k))
+        {
+            juce::AudioBuffer<double> band1 (bandBuffer1.getArrayOfWritePointers(), channels, 0, n);
+            juce::AudioBuffer<double> band2 (bandBuffer2.getArrayOfWritePointers(), channels, 0, n);
+            for (int c = 0; c < channels; ++c)
+            {
+                band1.copyFrom (c, 0, k, c, 0, n);
+                band2.copyFrom (c, 0, k, c, 0, n);
+            }
+            scBand1->process (band1);
+            scBand2->process (band2);
+            for (int c = 0; c < channels; ++c)
+            {
+                k.addFrom (c, 0, band1, c, 0, n);
+                k.addFrom (c, 0, band2, c, 0, n);
+            }
+        }
+        StereoBiquad::processCascade (shelves, 3, k);
+    }
 
     // Stereo link: each channel moves toward the mid by link percent. Written as a
     // crossfade so that 0 % keeps each channel and 100 % gives both exactly the mid.

@@ -260,7 +260,7 @@ struct Lanes<4>
 };
 } // namespace
 
-template <int Width, int Count, bool Parallel, bool Glide>
+template <int Width, int Count, int ParallelCount, bool Glide>
 void SmoothedIIR::runSections (SmoothedIIR* const* const* sections, double* const* data, double* const* taps,
                                int n) noexcept
 {
@@ -323,19 +323,28 @@ void SmoothedIIR::runSections (SmoothedIIR* const* const* sections, double* cons
                 }
             }
 
+            // The first ParallelCount sections each filter the input and add to
+            // it; the others filter the sum (or the input) in series.
+            constexpr auto parallel = static_cast<size_t> (ParallelCount);
             const Values y = x * c[0] + s0[k];
             s0[k] = stateStep (x, c[1], s1[k], y, c[3]);
             s1[k] = stateStep (x, c[2], y, c[4]);
-            if constexpr (Parallel)
+            if (k < parallel)
+            {
                 sum = sum + y;
+                if (k + 1 == parallel)
+                    x = sum;
+            }
             else
+            {
                 x = y;
+            }
 
             if (k == 0 && taps != nullptr)
                 for (size_t lane = 0; lane < width; ++lane)
                     taps[lane][i] = y[lane];
         }
-        const Values out = Parallel ? sum : x;
+        const Values out = x;
         for (size_t lane = 0; lane < width; ++lane)
             data[lane][i] = out[lane];
     }
@@ -355,11 +364,25 @@ void SmoothedIIR::runSections (SmoothedIIR* const* const* sections, double* cons
     }
 }
 
-template <int Width, bool Parallel>
-bool SmoothedIIR::processInOnePass (SmoothedIIR* const* const* sections, int count, double* const* data,
-                                    double* const* taps, int n) noexcept
+template <int Width, int Count, int ParallelCount>
+void SmoothedIIR::runChosen (SmoothedIIR* const* const* sections, double* const* data, double* const* taps, int n,
+                             bool settled) noexcept
 {
-    if (n <= 0 || count < 1 || count > maxCascade)
+    // A settled section glides by exactly nothing, so one gliding section takes
+    // the whole pass through the gliding form without changing the others.
+    vmath::runOnWideUnits ([&] {
+        if (settled)
+            runSections<Width, Count, ParallelCount, false> (sections, data, taps, n);
+        else
+            runSections<Width, Count, ParallelCount, true> (sections, data, taps, n);
+    });
+}
+
+template <int Width>
+bool SmoothedIIR::processInOnePass (SmoothedIIR* const* const* sections, int count, int parallelCount,
+                                    double* const* data, double* const* taps, int n) noexcept
+{
+    if (n <= 0 || count < 1 || count > maxSections)
         return false;
     for (int lane = 0; lane < Width; ++lane)
         if (data[lane] == nullptr || (taps != nullptr && taps[lane] == nullptr))
@@ -377,48 +400,69 @@ bool SmoothedIIR::processInOnePass (SmoothedIIR* const* const* sections, int cou
         }
     }
 
-    // A settled section glides by exactly nothing, so one gliding section takes
-    // the whole cascade through the gliding form without changing the others.
-    const auto run = [&] (auto glide) {
-        constexpr bool Glide = decltype (glide)::value;
-        switch (count)
+    // The forms in use: cascades of 1 to 4 sections, 1 to 4 parallel bands, and
+    // two bands followed by a cascade of three.
+    const int kind = count * 8 + parallelCount;
+    switch (kind)
+    {
+        case 1 * 8 + 0: runChosen<Width, 1, 0> (sections, data, taps, n, settled); return true;
+        case 2 * 8 + 0: runChosen<Width, 2, 0> (sections, data, taps, n, settled); return true;
+        case 3 * 8 + 0: runChosen<Width, 3, 0> (sections, data, taps, n, settled); return true;
+        case 4 * 8 + 0: runChosen<Width, 4, 0> (sections, data, taps, n, settled); return true;
+        default: break;
+    }
+    if constexpr (Width == 2)
+    {
+        switch (kind)
         {
-            case 1: runSections<Width, 1, Parallel, Glide> (sections, data, taps, n); break;
-            case 2: runSections<Width, 2, Parallel, Glide> (sections, data, taps, n); break;
-            case 3: runSections<Width, 3, Parallel, Glide> (sections, data, taps, n); break;
-            default: runSections<Width, 4, Parallel, Glide> (sections, data, taps, n); break;
+            case 1 * 8 + 1: runChosen<2, 1, 1> (sections, data, taps, n, settled); return true;
+            case 2 * 8 + 2: runChosen<2, 2, 2> (sections, data, taps, n, settled); return true;
+            case 3 * 8 + 3: runChosen<2, 3, 3> (sections, data, taps, n, settled); return true;
+            case 4 * 8 + 4: runChosen<2, 4, 4> (sections, data, taps, n, settled); return true;
+            case 5 * 8 + 2: runChosen<2, 5, 2> (sections, data, taps, n, settled); return true;
+            default: break;
         }
-    };
-    vmath::runOnWideUnits ([&] {
-        if (settled)
-            run (std::false_type());
-        else
-            run (std::true_type());
-    });
-    return true;
+    }
+    return false;
 }
 
 bool SmoothedIIR::processCascade (SmoothedIIR* const* lefts, SmoothedIIR* const* rights, int count, double* a,
                                   double* b, int n, double* tapA, double* tapB) noexcept
 {
+    if (count > maxCascade)
+        return false;
     SmoothedIIR* const* const sections[2] { lefts, rights };
     double* const data[2] { a, b };
     double* const taps[2] { tapA, tapB };
     const bool tapped = tapA != nullptr || tapB != nullptr;
-    return processInOnePass<2, false> (sections, count, data, tapped ? taps : nullptr, n);
+    return processInOnePass<2> (sections, count, 0, data, tapped ? taps : nullptr, n);
 }
 
 bool SmoothedIIR::processCascades (SmoothedIIR* const* const* sections, int count, double* const* data, int n) noexcept
 {
-    return processInOnePass<4, false> (sections, count, data, nullptr, n);
+    if (count > maxCascade)
+        return false;
+    return processInOnePass<4> (sections, count, 0, data, nullptr, n);
 }
 
 bool SmoothedIIR::addParallel (SmoothedIIR* const* lefts, SmoothedIIR* const* rights, int count, double* a,
                                double* b, int n) noexcept
 {
+    if (count > maxCascade)
+        return false;
     SmoothedIIR* const* const sections[2] { lefts, rights };
     double* const data[2] { a, b };
-    return processInOnePass<2, true> (sections, count, data, nullptr, n);
+    return processInOnePass<2> (sections, count, count, data, nullptr, n);
+}
+
+bool SmoothedIIR::addParallelThenCascade (SmoothedIIR* const* lefts, SmoothedIIR* const* rights, int bandCount,
+                                          int count, double* a, double* b, int n) noexcept
+{
+    if (bandCount != 2 || count != 5)
+        return false;
+    SmoothedIIR* const* const sections[2] { lefts, rights };
+    double* const data[2] { a, b };
+    return processInOnePass<2> (sections, count, bandCount, data, nullptr, n);
 }
 
 void SmoothedIIR::flushState() noexcept

@@ -59,6 +59,14 @@ public:
     static bool addParallel (SmoothedIIR* const* lefts, SmoothedIIR* const* rights, int count, double* a,
                              double* b, int n) noexcept;
 
+    /** addParallel with the first bandCount sections, then processCascade with the
+        rest on the sum, in one pass (the sections as addParallel and processCascade
+        take them). Only for two bands and three sections in series; otherwise (and
+        under their conditions) nothing and false. */
+    static bool addParallelThenCascade (SmoothedIIR* const* lefts, SmoothedIIR* const* rights, int bandCount,
+                                        int count, double* a, double* b, int n) noexcept;
+    static constexpr int maxSections = 5;   // of one pass
+
     void clearState() noexcept { state.fill (0.0); }
 
     int getOrder() const noexcept { return (numCoefficients - 1) / 2; }
@@ -89,13 +97,17 @@ private:
     template <bool Glide>
     static void runPair (SmoothedIIR& first, double* a, SmoothedIIR& second, double* b, int n) noexcept;
 
-    template <int Width, int Count, bool Parallel, bool Glide>
+    template <int Width, int Count, int ParallelCount, bool Glide>
     static void runSections (SmoothedIIR* const* const* sections, double* const* data, double* const* taps,
                              int n) noexcept;
 
-    template <int Width, bool Parallel>
-    static bool processInOnePass (SmoothedIIR* const* const* sections, int count, double* const* data,
-                                  double* const* taps, int n) noexcept;
+    template <int Width, int Count, int ParallelCount>
+    static void runChosen (SmoothedIIR* const* const* sections, double* const* data, double* const* taps, int n,
+                           bool settled) noexcept;
+
+    template <int Width>
+    static bool processInOnePass (SmoothedIIR* const* const* sections, int count, int parallelCount,
+                                  double* const* data, double* const* taps, int n) noexcept;
 
     void flushState() noexcept;
 };

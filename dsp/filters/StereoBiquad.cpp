@@ -269,3 +269,19 @@ bool StereoBiquad::processCascadesTogether (StereoBiquad* const* first, StereoBi
     double* const data[4] { a.getWritePointer (0), a.getWritePointer (1), b.getWritePointer (0), b.getWritePointer (1) };
     return SmoothedIIR::processCascades (lanes, count, data, a.getNumSamples());
 }
+
+bool StereoBiquad::addParallelThenCascade (StereoBiquad* const* bands, int bandCount, StereoBiquad* const* stages,
+                                           int count, juce::AudioBuffer<double>& buffer) noexcept
+{
+    constexpr int maxBands = 2, maxStages = 3;
+    if (buffer.getNumChannels() != 2 || bandCount != maxBands || count != maxStages)
+        return false;
+
+    SmoothedIIR* lefts[maxBands + maxStages];
+    SmoothedIIR* rights[maxBands + maxStages];
+    if (! sectionsOf (bands, bandCount, lefts, rights) || ! sectionsOf (stages, count, lefts + bandCount, rights + bandCount))
+        return false;
+
+    return SmoothedIIR::addParallelThenCascade (lefts, rights, bandCount, bandCount + count, buffer.getWritePointer (0),
+                                                buffer.getWritePointer (1), buffer.getNumSamples());
+}

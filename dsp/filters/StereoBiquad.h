@@ -76,6 +76,12 @@ public:
         the buffer and returns false. */
     static bool addParallel (StereoBiquad* const* bands, int count, juce::AudioBuffer<double>& buffer) noexcept;
 
+    /** addParallel (bands, bandCount, buffer) and then processCascade (stages, count,
+        buffer) in one pass: only for two bands and three stages, a stereo buffer and
+        no band or stage bypassed; otherwise nothing and false. */
+    static bool addParallelThenCascade (StereoBiquad* const* bands, int bandCount, StereoBiquad* const* stages,
+                                        int count, juce::AudioBuffer<double>& buffer) noexcept;
+
     /** The six coefficients {b0, b1, b2, a0, a1, a2} of a design, before the
         normalisation by a0; false for a type outside the table. */
     static bool design (std::uint32_t filterType, double sampleRate, double frequencyHz, double q,
