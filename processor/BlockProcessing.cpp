@@ -250,8 +250,14 @@ void PluginProcessor::processSubBlock (juce::AudioBuffer<double>& buffer) noexce
         biasSmoother.setCurrentAndTargetValue (0.0);
 
     const auto bias = (float) biasSmoother.getCurrentValue();
-    biasPreGain->setTarget (dbToGain (bias));
-    biasPostGain->setTarget (dbToGain (-bias));
+    if (! (bias == biasOfGains))
+    {
+        biasPreGainValue = dbToGain (bias);
+        biasPostGainValue = dbToGain (-bias);
+        biasOfGains = bias;
+    }
+    biasPreGain->setTarget (biasPreGainValue);
+    biasPostGain->setTarget (biasPostGainValue);
     mainSaturator->setDrive (biasDriveAtZero + std::abs (bias) * biasDriveSpan / biasRangeDb);
 
     const int mainBusChannels = mainInputChannels();

@@ -122,7 +122,7 @@ void LevelMeters::addLevel (int meter, float level) noexcept
     const float average = sum / (float) historyLength;
 
     raiseTo (heldLevels[(size_t) meter], average);
-    heldFresh[(size_t) meter].store (true);
+    heldFresh[(size_t) meter].store (true, std::memory_order_release);   // after the level it announces
 }
 
 void LevelMeters::tickRamps (double sampleRate)
