@@ -349,17 +349,27 @@ void SmoothedIIR::runSections (SmoothedIIR* const* const* sections, double* cons
             data[lane][i] = out[lane];
     }
 
+    // flushState on every lane at once: a state is kept only while its magnitude
+    // lies above the flush level and below infinity (a NaN fails both). A
+    // second-order section's states above the second stay 0.
+    const auto flushed = [] (Values v)
+    {
+        const Values magnitude = (Values) ((Bits) v & std::numeric_limits<std::int64_t>::max());
+        const Bits keep = (magnitude > stateFlushLevel) & (magnitude < std::numeric_limits<double>::infinity());
+        return (Values) ((Bits) v & keep);
+    };
+
     for (size_t k = 0; k < size; ++k)
     {
+        const Values f0 = flushed (s0[k]), f1 = flushed (s1[k]);
         for (size_t lane = 0; lane < width; ++lane)
         {
             auto& section = *sections[lane][k];
-            section.state[0] = s0[k][lane];
-            section.state[1] = s1[k][lane];
+            section.state[0] = f0[lane];
+            section.state[1] = f1[lane];
             if constexpr (Glide)
                 for (size_t j = 0; j < roles; ++j)
                     section.smoothers[(size_t) roleOf[j]].value = value[k][j][lane];
-            section.flushState();
         }
     }
 }
