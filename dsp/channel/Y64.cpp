@@ -109,8 +109,12 @@ void Y64::updateBandGains() noexcept
     const float left = juce::Decibels::decibelsToGain (cut ? staticDb + c0 : staticDb - c0);
     const float right = juce::Decibels::decibelsToGain (cut ? staticDb + c1 : staticDb - c1);
 
+    // The same gains give the same design: only a move is designed.
+    const float newRight = right > 0.0f ? right : left;
+    if (left == peak.gain[0] && newRight == peak.gain[1])
+        return;
     peak.gain[0] = left;
-    peak.gain[1] = right > 0.0f ? right : left;
+    peak.gain[1] = newRight;
     peak.updateCoefficients();
 }
 

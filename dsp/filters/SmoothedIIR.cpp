@@ -50,6 +50,7 @@ void SmoothedIIR::prepare (const juce::dsp::ProcessSpec& spec) noexcept
         s.setCurrentValue (0.0);
     }
     smoothers[b0].setCurrentValue (1.0);
+    knownSettled = false;
 
     order = getOrder();
     clearState();
@@ -63,6 +64,7 @@ void SmoothedIIR::setTargets (const double* values, int count) noexcept
     for (int i = 0; i < count; ++i)
         coefficients[(size_t) i] = values[i];
     numCoefficients = count;
+    knownSettled = false;
 }
 
 void SmoothedIIR::process (double* samples, int n) noexcept
@@ -403,10 +405,12 @@ bool SmoothedIIR::processInOnePass (SmoothedIIR* const* const* sections, int cou
     {
         for (int lane = 0; lane < Width; ++lane)
         {
-            const SmoothedIIR* section = sections[lane][k];
+            SmoothedIIR* section = sections[lane][k];
             if (section->order != 2 || section->getOrder() != 2 || section->bypass)
                 return false;
-            settled = settled && section->isSettled<2>();
+            if (! section->knownSettled)
+                section->knownSettled = section->isSettled<2>();
+            settled = settled && section->knownSettled;
         }
     }
 

@@ -81,6 +81,11 @@ public:
     enum Role { b0, b1, b2, b3, a1, a2, a3, numRoles };
     std::array<ZSmoother, numRoles> smoothers;
 
+    // True once a check found every smoother of a second-order set on its target;
+    // new targets and prepare clear it. A settled smoother glides by exactly nothing,
+    // so only the smoothers' owner here, which writes them, could unsettle them.
+    bool knownSettled = false;
+
 private:
     template <int Order, bool Glide>
     struct Lane;
