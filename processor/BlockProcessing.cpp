@@ -330,7 +330,6 @@ void PluginProcessor::processCore (juce::AudioBuffer<double>& dry, juce::AudioBu
     // input stage 2 comes first.
     auto stageKey = viewOf (stageKeyBuffer, channels, n);
     auto secondStageKey = viewOf (secondStageKeyBuffer, channels, n);
-    copyChannels (stageKey, work, 0, channels);
     Y64::processInSeries (inputStage2, work, stageKey, inputStage1, secondStageKey);
 
     // The dry signal: the same delays as the reported latency.

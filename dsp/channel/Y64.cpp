@@ -199,7 +199,7 @@ bool Y64::filterInSeries (Y64& first, juce::AudioBuffer<double>& io, juce::Audio
     // Both bands in one pass, the second stage's key taken between them; then the
     // four key channels' band limits side by side.
     StereoBiquad* const peaks[] { &first.peak, &second.peak };
-    if (! StereoBiquad::processCascadeTapped (peaks, 2, io, secondKey))
+    if (! StereoBiquad::processCascadeTapped (peaks, 2, io, secondKey, firstKey))
         return false;
 
     StereoBiquad* const firstKeyFilters[] { &first.lowPass, &first.highPass };
@@ -217,10 +217,14 @@ void Y64::processInSeries (Y64& first, juce::AudioBuffer<double>& io, juce::Audi
 {
     if (! filterInSeries (first, io, firstKey, second, secondKey))
     {
+        const auto copyInto = [&io] (juce::AudioBuffer<double>& key)
+        {
+            for (int c = 0; c < juce::jmin (io.getNumChannels(), key.getNumChannels()); ++c)
+                key.copyFrom (c, 0, io, c, 0, juce::jmin (io.getNumSamples(), key.getNumSamples()));
+        };
+        copyInto (firstKey);
         first.equalise (io, firstKey);
-        const int copied = juce::jmin (io.getNumChannels(), secondKey.getNumChannels());
-        for (int c = 0; c < copied; ++c)
-            secondKey.copyFrom (c, 0, io, c, 0, juce::jmin (io.getNumSamples(), secondKey.getNumSamples()));
+        copyInto (secondKey);
         second.equalise (io, secondKey);
     }
 

@@ -51,9 +51,10 @@ public:
     void process (juce::AudioBuffer<double>& io, juce::AudioBuffer<double>& key) noexcept;
 
     /** The same as first.process (io, firstKey) and then second.process (io, secondKey),
-        with secondKey a copy of io as first leaves it: a stage's detectors only move its
-        band from its next block on, so both stages' detectors run in one pass after
-        both have equalised io. secondKey must not be firstKey. Audio thread. */
+        with firstKey a copy of io as it comes and secondKey a copy of io as first
+        leaves it; both keys are scratch buffers of io's size that this fills. A stage's
+        detectors only move its band from its next block on, so both stages' detectors
+        run in one pass after both have equalised io. Audio thread. */
     static void processInSeries (Y64& first, juce::AudioBuffer<double>& io, juce::AudioBuffer<double>& firstKey,
                                  Y64& second, juce::AudioBuffer<double>& secondKey) noexcept;
 

@@ -263,9 +263,13 @@ struct Lanes<4>
 } // namespace
 
 template <int Width, int Count, int ParallelCount, bool Glide>
-void SmoothedIIR::runSections (SmoothedIIR* const* const* sections, double* const* data, double* const* taps,
-                               int n) noexcept
+void SmoothedIIR::runSections (SmoothedIIR* const* const* sections, const Streams& streams, int n) noexcept
 {
+    double* const* const data = streams.data;
+    const double* const* const sources = streams.sources != nullptr ? streams.sources : streams.data;
+    double* const* const inputTaps = streams.inputTaps;
+    double* const* const taps = streams.firstTaps;
+
     using Values = typename Lanes<Width>::Values;
     using Bits = typename Lanes<Width>::Bits;
 
@@ -301,7 +305,10 @@ void SmoothedIIR::runSections (SmoothedIIR* const* const* sections, double* cons
     {
         Values input;
         for (size_t lane = 0; lane < width; ++lane)
-            input[lane] = data[lane][i];
+            input[lane] = sources[lane][i];
+        if (inputTaps != nullptr)
+            for (size_t lane = 0; lane < width; ++lane)
+                inputTaps[lane][i] = input[lane];
         Values x = input, sum = input;
         for (size_t k = 0; k < size; ++k)
         {
@@ -377,27 +384,29 @@ void SmoothedIIR::runSections (SmoothedIIR* const* const* sections, double* cons
 }
 
 template <int Width, int Count, int ParallelCount>
-void SmoothedIIR::runChosen (SmoothedIIR* const* const* sections, double* const* data, double* const* taps, int n,
+void SmoothedIIR::runChosen (SmoothedIIR* const* const* sections, const Streams& streams, int n,
                              bool settled) noexcept
 {
     // A settled section glides by exactly nothing, so one gliding section takes
     // the whole pass through the gliding form without changing the others.
     vmath::runOnWideUnits ([&] {
         if (settled)
-            runSections<Width, Count, ParallelCount, false> (sections, data, taps, n);
+            runSections<Width, Count, ParallelCount, false> (sections, streams, n);
         else
-            runSections<Width, Count, ParallelCount, true> (sections, data, taps, n);
+            runSections<Width, Count, ParallelCount, true> (sections, streams, n);
     });
 }
 
 template <int Width>
 bool SmoothedIIR::processInOnePass (SmoothedIIR* const* const* sections, int count, int parallelCount,
-                                    double* const* data, double* const* taps, int n) noexcept
+                                    const Streams& streams, int n) noexcept
 {
     if (n <= 0 || count < 1 || count > maxSections)
         return false;
+    const auto missing = [] (const auto* const* pointers, int lane) { return pointers != nullptr && pointers[lane] == nullptr; };
     for (int lane = 0; lane < Width; ++lane)
-        if (data[lane] == nullptr || (taps != nullptr && taps[lane] == nullptr))
+        if (streams.data == nullptr || streams.data[lane] == nullptr || missing (streams.sources, lane)
+            || missing (streams.inputTaps, lane) || missing (streams.firstTaps, lane))
             return false;
 
     bool settled = true;
@@ -419,21 +428,21 @@ bool SmoothedIIR::processInOnePass (SmoothedIIR* const* const* sections, int cou
     const int kind = count * 8 + parallelCount;
     switch (kind)
     {
-        case 1 * 8 + 0: runChosen<Width, 1, 0> (sections, data, taps, n, settled); return true;
-        case 2 * 8 + 0: runChosen<Width, 2, 0> (sections, data, taps, n, settled); return true;
-        case 3 * 8 + 0: runChosen<Width, 3, 0> (sections, data, taps, n, settled); return true;
-        case 4 * 8 + 0: runChosen<Width, 4, 0> (sections, data, taps, n, settled); return true;
+        case 1 * 8 + 0: runChosen<Width, 1, 0> (sections, streams, n, settled); return true;
+        case 2 * 8 + 0: runChosen<Width, 2, 0> (sections, streams, n, settled); return true;
+        case 3 * 8 + 0: runChosen<Width, 3, 0> (sections, streams, n, settled); return true;
+        case 4 * 8 + 0: runChosen<Width, 4, 0> (sections, streams, n, settled); return true;
         default: break;
     }
     if constexpr (Width == 2)
     {
         switch (kind)
         {
-            case 1 * 8 + 1: runChosen<2, 1, 1> (sections, data, taps, n, settled); return true;
-            case 2 * 8 + 2: runChosen<2, 2, 2> (sections, data, taps, n, settled); return true;
-            case 3 * 8 + 3: runChosen<2, 3, 3> (sections, data, taps, n, settled); return true;
-            case 4 * 8 + 4: runChosen<2, 4, 4> (sections, data, taps, n, settled); return true;
-            case 5 * 8 + 2: runChosen<2, 5, 2> (sections, data, taps, n, settled); return true;
+            case 1 * 8 + 1: runChosen<2, 1, 1> (sections, streams, n, settled); return true;
+            case 2 * 8 + 2: runChosen<2, 2, 2> (sections, streams, n, settled); return true;
+            case 3 * 8 + 3: runChosen<2, 3, 3> (sections, streams, n, settled); return true;
+            case 4 * 8 + 4: runChosen<2, 4, 4> (sections, streams, n, settled); return true;
+            case 5 * 8 + 2: runChosen<2, 5, 2> (sections, streams, n, settled); return true;
             default: break;
         }
     }
@@ -449,14 +458,23 @@ bool SmoothedIIR::processCascade (SmoothedIIR* const* lefts, SmoothedIIR* const*
     double* const data[2] { a, b };
     double* const taps[2] { tapA, tapB };
     const bool tapped = tapA != nullptr || tapB != nullptr;
-    return processInOnePass<2> (sections, count, 0, data, tapped ? taps : nullptr, n);
+    return processInOnePass<2> (sections, count, 0, { data, nullptr, nullptr, tapped ? taps : nullptr }, n);
+}
+
+bool SmoothedIIR::processCascade (SmoothedIIR* const* lefts, SmoothedIIR* const* rights, int count,
+                                  const Streams& streams, int n) noexcept
+{
+    if (count > maxCascade)
+        return false;
+    SmoothedIIR* const* const sections[2] { lefts, rights };
+    return processInOnePass<2> (sections, count, 0, streams, n);
 }
 
 bool SmoothedIIR::processCascades (SmoothedIIR* const* const* sections, int count, double* const* data, int n) noexcept
 {
     if (count > maxCascade)
         return false;
-    return processInOnePass<4> (sections, count, 0, data, nullptr, n);
+    return processInOnePass<4> (sections, count, 0, { data, nullptr, nullptr, nullptr }, n);
 }
 
 bool SmoothedIIR::addParallel (SmoothedIIR* const* lefts, SmoothedIIR* const* rights, int count, double* a,
@@ -466,17 +484,16 @@ bool SmoothedIIR::addParallel (SmoothedIIR* const* lefts, SmoothedIIR* const* ri
         return false;
     SmoothedIIR* const* const sections[2] { lefts, rights };
     double* const data[2] { a, b };
-    return processInOnePass<2> (sections, count, count, data, nullptr, n);
+    return processInOnePass<2> (sections, count, count, { data, nullptr, nullptr, nullptr }, n);
 }
 
 bool SmoothedIIR::addParallelThenCascade (SmoothedIIR* const* lefts, SmoothedIIR* const* rights, int bandCount,
-                                          int count, double* a, double* b, int n) noexcept
+                                          int count, const Streams& streams, int n) noexcept
 {
     if (bandCount != 2 || count != 5)
         return false;
     SmoothedIIR* const* const sections[2] { lefts, rights };
-    double* const data[2] { a, b };
-    return processInOnePass<2> (sections, count, bandCount, data, nullptr, n);
+    return processInOnePass<2> (sections, count, bandCount, streams, n);
 }
 
 void SmoothedIIR::flushState() noexcept

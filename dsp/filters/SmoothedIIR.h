@@ -59,12 +59,28 @@ public:
     static bool addParallel (SmoothedIIR* const* lefts, SmoothedIIR* const* rights, int count, double* a,
                              double* b, int n) noexcept;
 
+    /** The channels of one pass, one pointer per lane: the samples filtered in place
+        (data), or read from sources and written to data; where given, inputTaps
+        receive the input and firstTaps the first section's output. None of them
+        may overlap another. */
+    struct Streams
+    {
+        double* const* data;
+        const double* const* sources;
+        double* const* inputTaps;
+        double* const* firstTaps;
+    };
+
+    /** processCascade on two lanes with the streams given. */
+    static bool processCascade (SmoothedIIR* const* lefts, SmoothedIIR* const* rights, int count,
+                                const Streams& streams, int n) noexcept;
+
     /** addParallel with the first bandCount sections, then processCascade with the
-        rest on the sum, in one pass (the sections as addParallel and processCascade
-        take them). Only for two bands and three sections in series; otherwise (and
-        under their conditions) nothing and false. */
+        rest on the sum, in one pass on two lanes (the sections as addParallel and
+        processCascade take them). Only for two bands and three sections in series;
+        otherwise (and under their conditions) nothing and false. */
     static bool addParallelThenCascade (SmoothedIIR* const* lefts, SmoothedIIR* const* rights, int bandCount,
-                                        int count, double* a, double* b, int n) noexcept;
+                                        int count, const Streams& streams, int n) noexcept;
     static constexpr int maxSections = 5;   // of one pass
 
     void clearState() noexcept { state.fill (0.0); }
@@ -103,16 +119,15 @@ private:
     static void runPair (SmoothedIIR& first, double* a, SmoothedIIR& second, double* b, int n) noexcept;
 
     template <int Width, int Count, int ParallelCount, bool Glide>
-    static void runSections (SmoothedIIR* const* const* sections, double* const* data, double* const* taps,
-                             int n) noexcept;
+    static void runSections (SmoothedIIR* const* const* sections, const Streams& streams, int n) noexcept;
 
     template <int Width, int Count, int ParallelCount>
-    static void runChosen (SmoothedIIR* const* const* sections, double* const* data, double* const* taps, int n,
+    static void runChosen (SmoothedIIR* const* const* sections, const Streams& streams, int n,
                            bool settled) noexcept;
 
     template <int Width>
     static bool processInOnePass (SmoothedIIR* const* const* sections, int count, int parallelCount,
-                                  double* const* data, double* const* taps, int n) noexcept;
+                                  const Streams& streams, int n) noexcept;
 
     void flushState() noexcept;
 };

@@ -245,16 +245,19 @@ bool sectionsOf (StereoBiquad* const* stages, int count, SmoothedIIR** lefts, Sm
 } // namespace
 
 bool StereoBiquad::processCascadeTapped (StereoBiquad* const* stages, int count, juce::AudioBuffer<double>& buffer,
-                                         juce::AudioBuffer<double>& tap) noexcept
+                                         juce::AudioBuffer<double>& tap, juce::AudioBuffer<double>& inputCopy) noexcept
 {
     SmoothedIIR* lefts[SmoothedIIR::maxCascade];
     SmoothedIIR* rights[SmoothedIIR::maxCascade];
-    if (buffer.getNumChannels() != 2 || tap.getNumChannels() != 2 || tap.getNumSamples() < buffer.getNumSamples()
-        || ! sectionsOf (stages, count, lefts, rights))
+    const int n = buffer.getNumSamples();
+    if (buffer.getNumChannels() != 2 || tap.getNumChannels() != 2 || tap.getNumSamples() < n
+        || inputCopy.getNumChannels() != 2 || inputCopy.getNumSamples() < n || ! sectionsOf (stages, count, lefts, rights))
         return false;
 
-    return SmoothedIIR::processCascade (lefts, rights, count, buffer.getWritePointer (0), buffer.getWritePointer (1),
-                                        buffer.getNumSamples(), tap.getWritePointer (0), tap.getWritePointer (1));
+    double* const data[2] { buffer.getWritePointer (0), buffer.getWritePointer (1) };
+    double* const inputs[2] { inputCopy.getWritePointer (0), inputCopy.getWritePointer (1) };
+    double* const taps[2] { tap.getWritePointer (0), tap.getWritePointer (1) };
+    return SmoothedIIR::processCascade (lefts, rights, count, { data, nullptr, inputs, taps }, n);
 }
 
 bool StereoBiquad::processCascadesTogether (StereoBiquad* const* first, StereoBiquad* const* second, int count,
@@ -271,10 +274,14 @@ bool StereoBiquad::processCascadesTogether (StereoBiquad* const* first, StereoBi
 }
 
 bool StereoBiquad::addParallelThenCascade (StereoBiquad* const* bands, int bandCount, StereoBiquad* const* stages,
-                                           int count, juce::AudioBuffer<double>& buffer) noexcept
+                                           int count, juce::AudioBuffer<double>& buffer,
+                                           const juce::AudioBuffer<double>* source, int sourceStart) noexcept
 {
     constexpr int maxBands = 2, maxStages = 3;
+    const int n = buffer.getNumSamples();
     if (buffer.getNumChannels() != 2 || bandCount != maxBands || count != maxStages)
+        return false;
+    if (source != nullptr && (source->getNumChannels() < 2 || sourceStart < 0 || source->getNumSamples() - sourceStart < n))
         return false;
 
     SmoothedIIR* lefts[maxBands + maxStages];
@@ -282,6 +289,13 @@ bool StereoBiquad::addParallelThenCascade (StereoBiquad* const* bands, int bandC
     if (! sectionsOf (bands, bandCount, lefts, rights) || ! sectionsOf (stages, count, lefts + bandCount, rights + bandCount))
         return false;
 
-    return SmoothedIIR::addParallelThenCascade (lefts, rights, bandCount, bandCount + count, buffer.getWritePointer (0),
-                                                buffer.getWritePointer (1), buffer.getNumSamples());
+    double* const data[2] { buffer.getWritePointer (0), buffer.getWritePointer (1) };
+    const double* sources[2] {};
+    if (source != nullptr)
+    {
+        sources[0] = source->getReadPointer (0, sourceStart);
+        sources[1] = source->getReadPointer (1, sourceStart);
+    }
+    return SmoothedIIR::addParallelThenCascade (lefts, rights, bandCount, bandCount + count,
+                                                { data, source != nullptr ? sources : nullptr, nullptr, nullptr }, n);
 }
