@@ -7,6 +7,10 @@
 #include <limits>
 #include <type_traits>
 
+// The four-lane helpers below take and return AVX vectors; they are only ever
+// inlined into the kernels that run on the wide units, so no call passes one.
+#pragma GCC diagnostic ignored "-Wpsabi"
+
 namespace
 {
 // States at or below this magnitude become 0 after every block, so that a
@@ -299,6 +303,44 @@ void SmoothedIIR::runSections (SmoothedIIR* const* const* sections, const Stream
         }
     }
 
+    // The glide of every smoother, four at a time: the smoothers do not depend on
+    // the signal, so those of all sections and lanes step side by side, each with
+    // exactly the arithmetic of its own step. Padding entries stay 0.
+    using Wide = typename Lanes<4>::Values;
+    using WideBits = typename Lanes<4>::Bits;
+    constexpr size_t glided = size * roles * width;
+    constexpr size_t wides = (glided + 3) / 4;
+    alignas (32) double flatTarget[wides * 4] {}, flatValue[wides * 4] {}, flatRate[wides * 4] {}, flatSnap[wides * 4] {};
+    if constexpr (Glide)
+    {
+        for (size_t k = 0; k < size; ++k)
+            for (size_t j = 0; j < roles; ++j)
+                for (size_t lane = 0; lane < width; ++lane)
+                {
+                    const size_t at = (k * roles + j) * width + lane;
+                    flatTarget[at] = target[k][j][lane];
+                    flatValue[at] = value[k][j][lane];
+                    flatRate[at] = rate[k][j][lane];
+                    flatSnap[at] = snap[k][j][lane];
+                }
+    }
+    const auto glideAll = [&]
+    {
+        for (size_t w = 0; w < wides; ++w)
+        {
+            Wide v, t, r, m;
+            __builtin_memcpy (&v, flatValue + 4 * w, sizeof (Wide));
+            __builtin_memcpy (&t, flatTarget + 4 * w, sizeof (Wide));
+            __builtin_memcpy (&r, flatRate + 4 * w, sizeof (Wide));
+            __builtin_memcpy (&m, flatSnap + 4 * w, sizeof (Wide));
+            v = v + (t - v) * r;
+            const Wide distance = t - v;
+            const WideBits magnitude = (WideBits) distance & std::numeric_limits<std::int64_t>::max();
+            v = (Wide) magnitude < m ? t : v;
+            __builtin_memcpy (flatValue + 4 * w, &v, sizeof (Wide));
+        }
+    };
+
     // Each section's recurrence runs on its own, so the sections of one sample
     // overlap in time instead of waiting for each other block by block.
     for (int i = 0; i < n; ++i)
@@ -310,26 +352,17 @@ void SmoothedIIR::runSections (SmoothedIIR* const* const* sections, const Stream
             for (size_t lane = 0; lane < width; ++lane)
                 inputTaps[lane][i] = input[lane];
         Values x = input, sum = input;
+        if constexpr (Glide)
+            glideAll();
         for (size_t k = 0; k < size; ++k)
         {
             Values c[roles];
             for (size_t j = 0; j < roles; ++j)
             {
                 if constexpr (Glide)
-                {
-                    // ZSmoother::process on every lane.
-                    Values v = value[k][j];
-                    v = v + (target[k][j] - v) * rate[k][j];
-                    const Values distance = target[k][j] - v;
-                    const Bits magnitude = (Bits) distance & std::numeric_limits<std::int64_t>::max();
-                    v = (Values) magnitude < snap[k][j] ? target[k][j] : v;
-                    value[k][j] = v;
-                    c[j] = v;
-                }
+                    __builtin_memcpy (&c[j], flatValue + (k * roles + j) * width, sizeof (Values));   // ZSmoother::process
                 else
-                {
                     c[j] = target[k][j];
-                }
             }
 
             // The first ParallelCount sections each filter the input and add to
@@ -378,7 +411,7 @@ void SmoothedIIR::runSections (SmoothedIIR* const* const* sections, const Stream
             section.state[1] = f1[lane];
             if constexpr (Glide)
                 for (size_t j = 0; j < roles; ++j)
-                    section.smoothers[(size_t) roleOf[j]].value = value[k][j][lane];
+                    section.smoothers[(size_t) roleOf[j]].value = flatValue[(k * roles + j) * width + lane];
         }
     }
 }
