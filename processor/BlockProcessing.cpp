@@ -195,7 +195,8 @@ void PluginProcessor::prepareBlockBuffers()
     const int channels = juce::jmax (1, (int) processSpec.numChannels);
     const int samples = (int) processSpec.maximumBlockSize;
 
-    for (auto* b : { &workBuffer, &bypassBuffer, &dryBuffer, &secondBuffer, &stageKeyBuffer, &keyBuffer })
+    for (auto* b : { &workBuffer, &bypassBuffer, &secondBuffer, &stageKeyBuffer, &secondStageKeyBuffer,
+                     &keyBuffer })
     {
         b->setSize (channels, samples);
         b->clear();
@@ -249,15 +250,21 @@ void PluginProcessor::processSubBlock (juce::AudioBuffer<double>& buffer) noexce
         biasSmoother.setCurrentAndTargetValue (0.0);
 
     const auto bias = (float) biasSmoother.getCurrentValue();
-    biasPreGain->setTarget (dbToGain (bias));
-    biasPostGain->setTarget (dbToGain (-bias));
+    if (! (bias == biasOfGains))
+    {
+        biasPreGainValue = dbToGain (bias);
+        biasPostGainValue = dbToGain (-bias);
+        biasOfGains = bias;
+    }
+    biasPreGain->setTarget (biasPreGainValue);
+    biasPostGain->setTarget (biasPostGainValue);
     mainSaturator->setDrive (biasDriveAtZero + std::abs (bias) * biasDriveSpan / biasRangeDb);
 
     const int mainBusChannels = mainInputChannels();
-    const int channels = juce::jmin (mainBusChannels, buffer.getNumChannels(), dryBuffer.getNumChannels());
+    const int channels = juce::jmin (mainBusChannels, buffer.getNumChannels(), workBuffer.getNumChannels());
 
-    auto dry = viewOf (dryBuffer, channels, n);
-    copyChannels (dry, buffer, 0, channels);
+    // The main channels are processed in place: they hold the dry signal, then the result.
+    juce::AudioBuffer<double> dry (buffer.getArrayOfWritePointers(), channels, n);
 
     // The key: while SC SW is on, a side chain at least as wide as the input gives
     // one key channel per input channel from its first channels, and a narrower
@@ -276,10 +283,15 @@ void PluginProcessor::processSubBlock (juce::AudioBuffer<double>& buffer) noexce
         copyChannels (key, dry, 0, channels);
     }
 
-    // The bypass copy runs through the same delays as the dry signal.
+    // The bypass copy runs through the same delays as the dry signal. While none
+    // of them runs and Bypass is off, no one needs it: it is not made.
+    const bool bypassOn = isOn (mirror (Mirror::bypass));
     auto bypassed = viewOf (bypassBuffer, channels, n);
-    copyChannels (bypassed, dry, 0, channels);
-    delayAsTheChain (bypassed, ParallelPath::bypassCopy);
+    if (bypassOn || delaysParallelPaths())
+    {
+        copyChannels (bypassed, dry, 0, channels);
+        delayAsTheChain (bypassed, ParallelPath::bypassCopy);
+    }
 
     levelMeters.measureInput (dry, channels, (int) processSpec.numChannels);
     if (channels > 0)
@@ -287,15 +299,15 @@ void PluginProcessor::processSubBlock (juce::AudioBuffer<double>& buffer) noexce
     levelMeters.measureOutput (dry, channels, (int) processSpec.numChannels);
 
     // Bypass: the delayed input goes out; the meters above showed the processed signal.
-    if (isOn (mirror (Mirror::bypass)))
+    if (bypassOn)
     {
         clipper->reset();
         copyChannels (dry, bypassed, 0, channels);
     }
 
-    buffer.clear();
-    for (int c = 0; c < channels; ++c)
-        buffer.copyFrom (c, 0, dry, c, 0, n);
+    // The side chain's channels (and any beyond the prepared ones) come back silent.
+    for (int c = channels; c < buffer.getNumChannels(); ++c)
+        buffer.clear (c, 0, n);
 }
 
 void PluginProcessor::processCore (juce::AudioBuffer<double>& dry, juce::AudioBuffer<double>& key) noexcept
@@ -314,12 +326,11 @@ void PluginProcessor::processCore (juce::AudioBuffer<double>& dry, juce::AudioBu
     if (inputGains)
         txInRamp->process (work);
 
-    // Each input stage is keyed by a copy of the signal as it reaches that stage.
+    // Each input stage is keyed by a copy of the signal as it reaches that stage;
+    // input stage 2 comes first.
     auto stageKey = viewOf (stageKeyBuffer, channels, n);
-    copyChannels (stageKey, work, 0, channels);
-    inputStage2.process (work, stageKey);
-    copyChannels (stageKey, work, 0, channels);
-    inputStage1.process (work, stageKey);
+    auto secondStageKey = viewOf (secondStageKeyBuffer, channels, n);
+    Y64::processInSeries (inputStage2, work, stageKey, inputStage1, secondStageKey);
 
     // The dry signal: the same delays as the reported latency.
     delayAsTheChain (dry, ParallelPath::dry);
@@ -432,6 +443,12 @@ void PluginProcessor::silenceLatencyPathsTurnedOn() noexcept
         compressor.audioDelay.reset();
         compressor.keyDelay.reset();
     }
+}
+
+bool PluginProcessor::delaysParallelPaths() const noexcept
+{
+    // The switches under which delayAsTheChain delays the dry signal and the bypass copy.
+    return isOn (mirror (Mirror::osSwitch)) || isOn (mirror (Mirror::lookAhead));
 }
 
 void PluginProcessor::delayAsTheChain (juce::AudioBuffer<double>& buffer, ParallelPath path) noexcept

@@ -2,6 +2,7 @@
 
 #include "dsp/core/VectorMath.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace
@@ -9,16 +10,26 @@ namespace
 constexpr double decibelsFloor = -100.0;   // the framework's default floor of gainToDecibels
 
 /** The RMS of n > 0 samples, the squares summed in four interleaved sums so that
-    the additions do not wait for each other. */
-double rootMeanSquare (const double* x, int n) noexcept
+    the additions do not wait for each other; with peak, also the largest magnitude
+    (NaNs left out) in the same pass. */
+double rootMeanSquare (const double* x, int n, double* peak = nullptr) noexcept
 {
     double sums[4] {};
+    double peaks[4] {};
     int i = 0;
     for (; i + 4 <= n; i += 4)
         for (int k = 0; k < 4; ++k)
+        {
             sums[k] += x[i + k] * x[i + k];
+            peaks[k] = std::max (peaks[k], std::abs (x[i + k]));
+        }
     for (; i < n; ++i)
+    {
         sums[0] += x[i] * x[i];
+        peaks[0] = std::max (peaks[0], std::abs (x[i]));
+    }
+    if (peak != nullptr)
+        *peak = std::max (std::max (peaks[0], peaks[1]), std::max (peaks[2], peaks[3]));
     return std::sqrt (((sums[0] + sums[1]) + (sums[2] + sums[3])) / (double) n);
 }
 
@@ -89,11 +100,19 @@ void LevelMeters::measure (const juce::AudioBuffer<double>& block, int firstMete
     double gains[4] {};
     for (int c = 0; c < 2; ++c)
     {
-        if (mainInputChannels > c && c < block.getNumChannels())
-            gains[peak0 + c] = block.getMagnitude (c, 0, numSamples);
-
+        const bool peakMeasured = mainInputChannels > c && c < block.getNumChannels();
         const int levelChannel = preparedChannels < 2 ? 0 : c;
-        if (levelChannel < block.getNumChannels() && numSamples > 0)
+        const bool levelMeasured = levelChannel < block.getNumChannels() && numSamples > 0;
+
+        // One pass for both where they measure the same channel.
+        if (peakMeasured && levelMeasured && levelChannel == c)
+        {
+            gains[rms0 + c] = rootMeanSquare (block.getReadPointer (c), numSamples, &gains[peak0 + c]);
+            continue;
+        }
+        if (peakMeasured)
+            gains[peak0 + c] = block.getMagnitude (c, 0, numSamples);
+        if (levelMeasured)
             gains[rms0 + c] = rootMeanSquare (block.getReadPointer (levelChannel), numSamples);
     }
 
@@ -122,7 +141,7 @@ void LevelMeters::addLevel (int meter, float level) noexcept
     const float average = sum / (float) historyLength;
 
     raiseTo (heldLevels[(size_t) meter], average);
-    heldFresh[(size_t) meter].store (true);
+    heldFresh[(size_t) meter].store (true, std::memory_order_release);   // after the level it announces
 }
 
 void LevelMeters::tickRamps (double sampleRate)

@@ -76,7 +76,12 @@ void PluginProcessor::addHiss (juce::AudioBuffer<double>& buffer) noexcept
     if (channels <= 0 || pieceSize <= 0)
         return;
 
-    const double level = hissLevelDb > hissFloorDb ? std::pow (10.0, 0.05 * hissLevelDb) : 0.0;
+    if (! (hissLevelDb == hissLevelDbOfGain))
+    {
+        hissGain = hissLevelDb > hissFloorDb ? std::pow (10.0, 0.05 * hissLevelDb) : 0.0;
+        hissLevelDbOfGain = hissLevelDb;
+    }
+    const double level = hissGain;
 
     for (int start = 0; start < total; start += pieceSize)
     {

@@ -10,6 +10,7 @@
 #include <array>
 #include <atomic>
 #include <cstdint>
+#include <limits>
 #include <memory>
 
 // The chain's units; their definitions are in processor/SignalChain.h, which
@@ -267,13 +268,16 @@ public:
     // block size; the block processing works on views of their first samples.
     juce::AudioBuffer<double> workBuffer;      // W: the processed signal
     juce::AudioBuffer<double> bypassBuffer;    // D: the input, delayed as the chain is
-    juce::AudioBuffer<double> dryBuffer;       // L: the input, the dry signal, then the result
     juce::AudioBuffer<double> secondBuffer;    // T: the second channel's copy of W
-    juce::AudioBuffer<double> stageKeyBuffer;  // the input stages' scratch key
+    juce::AudioBuffer<double> stageKeyBuffer;  // the input stages' scratch keys: the first stage's
+    juce::AudioBuffer<double> secondStageKeyBuffer;   // and the second one's
 
     // Bias in dB: the parameter listener stores the target, the audio thread alone
     // drives the smoother (0.1 s ramps).
     juce::SmoothedValue<double> biasSmoother;
+    // The bias gains of the last Bias value (dB), derived again only when it moves. Audio thread.
+    float biasOfGains = std::numeric_limits<float>::quiet_NaN();
+    double biasPreGainValue = 1.0, biasPostGainValue = 1.0;   // linear
     std::atomic<double> biasTarget { 0.0 };
 
     LevelMeters levelMeters;
@@ -287,6 +291,8 @@ public:
     double hissCutoff = 60.0;     // Hz
     double hissDrive = 0.04;
     double hissLevelDb = -91.9;   // dB below the signal at which the copy is added
+    double hissLevelDbOfGain = std::numeric_limits<double>::quiet_NaN();   // hissLevelDb of hissGain
+    double hissGain = 0.0;        // linear, from hissLevelDb; audio thread
     int hissChannels = 0;         // channel count of the last prepareOutputStages; below 2 the hiss is off
 
     // Order of the enable flags; see setParameterEnabled.
@@ -352,6 +358,7 @@ private:
     // The signals that run beside the chain and are delayed as it is.
     enum class ParallelPath { dry, bypassCopy, hostBypass };
     void delayAsTheChain (juce::AudioBuffer<double>& buffer, ParallelPath path) noexcept;
+    bool delaysParallelPaths() const noexcept;
     void prepareBlockBuffers();
     int mainInputChannels() const noexcept;
 

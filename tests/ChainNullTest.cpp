@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <iostream>
+
 namespace
 {
 constexpr double peakLimitDb = -120.0;
@@ -58,6 +60,11 @@ void expectIdentical (const juce::AudioBuffer<double>& a, const juce::AudioBuffe
 
 TEST (ChainNull, EveryConfigurationMatchesItsReferenceWithinTheTolerance)
 {
+    // The worst differences are printed, so that a change of the arithmetic shows
+    // how much of the tolerance it takes.
+    double worstPeakDb = -1000.0, worstRmsDb = -1000.0;
+    juce::String worstPeakWhere, worstRmsWhere;
+
     for (const auto& configuration : nullrender::configurations())
         for (double rate : nullrender::rates)
         {
@@ -73,8 +80,21 @@ TEST (ChainNull, EveryConfigurationMatchesItsReferenceWithinTheTolerance)
                                                        reference);
                 EXPECT_LE (d.peakDb, peakLimitDb) << describe (configuration, rate, doublePrecision);
                 EXPECT_LE (d.rmsDb, rmsLimitDb) << describe (configuration, rate, doublePrecision);
+                if (d.peakDb > worstPeakDb)
+                {
+                    worstPeakDb = d.peakDb;
+                    worstPeakWhere = describe (configuration, rate, doublePrecision);
+                }
+                if (d.rmsDb > worstRmsDb)
+                {
+                    worstRmsDb = d.rmsDb;
+                    worstRmsWhere = describe (configuration, rate, doublePrecision);
+                }
             }
         }
+
+    std::cout << "worst peak difference " << worstPeakDb << " dBFS (" << worstPeakWhere << "), worst RMS difference "
+              << worstRmsDb << " dBFS (" << worstRmsWhere << ")" << std::endl;
 }
 
 TEST (ChainNull, BypassDryPathAndSilenceStayExact)

@@ -308,6 +308,164 @@ TEST (StereoBiquad, OnePassFormsEqualTheStagesOneByOneBitForBit)
         }
 }
 
+TEST (StereoBiquad, TappedFourLaneAndSourcedPassesEqualTheStagesOneByOneBitForBit)
+{
+    // Each form against the same stages run one by one on copies: a cascade that
+    // leaves its input and its first stage's output on the way, two cascades side by
+    // side on four lanes, and two bands then three stages in series read from a
+    // source. Gliding after prepare, settled, then gliding again after a redesign.
+    struct Stage { std::uint32_t type; float gain, q, leftHz, rightHz; };
+    const Stage designs[] { { StereoBiquad::peak, 0.5f, 1.7f, 900.0f, 1100.0f },
+                            { StereoBiquad::lowPass, 1.0f, 0.707f, 6000.0f, 5000.0f },
+                            { StereoBiquad::highShelf, 2.0f, 0.8f, 3000.0f, 3500.0f },
+                            { StereoBiquad::bandPass, 1.0f, 0.707f, 700.0f, 2500.0f },
+                            { StereoBiquad::lowShelf, 1.5f, 0.6f, 200.0f, 250.0f } };
+    using Set = std::vector<std::unique_ptr<StereoBiquad>>;
+    const auto makeSet = [&] (int count) {
+        Set set;
+        for (int k = 0; k < count; ++k)
+        {
+            const auto& d = designs[k % 5];
+            auto f = std::make_unique<StereoBiquad> (d.type);
+            f->gain[0] = f->gain[1] = d.gain;
+            f->q[0] = f->q[1] = d.q;
+            f->setFrequency (d.leftHz, d.rightHz);
+            f->prepare (stereoSpec);
+            set.push_back (std::move (f));
+        }
+        return set;
+    };
+    const auto pointers = [] (Set& set, int from, int count) {
+        std::vector<StereoBiquad*> p;
+        for (int k = from; k < from + count; ++k)
+            p.push_back (set[(size_t) k].get());
+        return p;
+    };
+    const auto redesign = [] (Set& set) {
+        set.back()->gain[1] = 0.25f;
+        set.back()->updateCoefficients();
+    };
+
+    juce::Random random (7);
+    const auto noise = [&random] (int n) {
+        juce::AudioBuffer<double> x (2, n);
+        for (int c = 0; c < 2; ++c)
+            for (int i = 0; i < n; ++i)
+                x.setSample (c, i, random.nextDouble() - 0.5);
+        return x;
+    };
+    const std::vector<int> lengths { 1, 7, 300, 64 };
+
+    {
+        SCOPED_TRACE ("tapped");
+        auto fused = makeSet (2), single = makeSet (2);
+        for (const int n : { settle, 4096, -1, settle })
+        {
+            if (n < 0)
+            {
+                redesign (fused);
+                redesign (single);
+                continue;
+            }
+            auto x = noise (n), y = x, tap = x, input = x, expectedTap = x, expectedInput = x;
+            auto f = pointers (fused, 0, 2);
+            dsptest::inPieces (x, lengths, [&] (juce::AudioBuffer<double>& piece) {
+                const int start = (int) (piece.getReadPointer (0) - x.getReadPointer (0));
+                juce::AudioBuffer<double> t (tap.getArrayOfWritePointers(), 2, start, piece.getNumSamples());
+                juce::AudioBuffer<double> in (input.getArrayOfWritePointers(), 2, start, piece.getNumSamples());
+                ASSERT_TRUE (StereoBiquad::processCascadeTapped (f.data(), 2, piece, t, in));
+            });
+            dsptest::inPieces (y, lengths, [&] (juce::AudioBuffer<double>& piece) {
+                const int start = (int) (piece.getReadPointer (0) - y.getReadPointer (0));
+                for (int c = 0; c < 2; ++c)
+                    expectedInput.copyFrom (c, start, piece, c, 0, piece.getNumSamples());
+                single[0]->process (piece);
+                for (int c = 0; c < 2; ++c)
+                    expectedTap.copyFrom (c, start, piece, c, 0, piece.getNumSamples());
+                single[1]->process (piece);
+            });
+            dsptest::expectSameSamples (x, y);
+            dsptest::expectSameSamples (tap, expectedTap);
+            dsptest::expectSameSamples (input, expectedInput);
+        }
+    }
+
+    {
+        SCOPED_TRACE ("four lanes");
+        auto fusedA = makeSet (2), fusedB = makeSet (3), singleA = makeSet (2), singleB = makeSet (3);
+        fusedB.erase (fusedB.begin());   // another pair of designs for the second cascade
+        singleB.erase (singleB.begin());
+        for (const int n : { settle, 4096, -1, settle })
+        {
+            if (n < 0)
+            {
+                for (auto* set : { &fusedA, &singleA })
+                    redesign (*set);
+                continue;
+            }
+            auto a = noise (n), b = noise (n), expectedA = a, expectedB = b;
+            auto fa = pointers (fusedA, 0, 2), fb = pointers (fusedB, 0, 2);
+            dsptest::inPieces (a, lengths, [&] (juce::AudioBuffer<double>& piece) {
+                const int start = (int) (piece.getReadPointer (0) - a.getReadPointer (0));
+                juce::AudioBuffer<double> other (b.getArrayOfWritePointers(), 2, start, piece.getNumSamples());
+                ASSERT_TRUE (StereoBiquad::processCascadesTogether (fa.data(), fb.data(), 2, piece, other));
+            });
+            for (auto [set, signal] : { std::pair { &singleA, &expectedA }, std::pair { &singleB, &expectedB } })
+                dsptest::inPieces (*signal, lengths, [&] (juce::AudioBuffer<double>& piece) {
+                    for (auto& f : *set)
+                        f->process (piece);
+                });
+            dsptest::expectSameSamples (a, expectedA);
+            dsptest::expectSameSamples (b, expectedB);
+        }
+    }
+
+    {
+        SCOPED_TRACE ("bands then stages, from a source");
+        auto fused = makeSet (5), single = makeSet (5);
+        for (const int n : { settle, 4096, -1, settle })
+        {
+            if (n < 0)
+            {
+                redesign (fused);
+                redesign (single);
+                continue;
+            }
+            const auto source = noise (n);
+            juce::AudioBuffer<double> x (2, n);
+            x.clear();
+            auto y = source;
+            auto bands = pointers (fused, 0, 2), stages = pointers (fused, 2, 3);
+            dsptest::inPieces (x, lengths, [&] (juce::AudioBuffer<double>& piece) {
+                const int start = (int) (piece.getReadPointer (0) - x.getReadPointer (0));
+                ASSERT_TRUE (StereoBiquad::addParallelThenCascade (bands.data(), 2, stages.data(), 3, piece, &source, start));
+            });
+            dsptest::inPieces (y, lengths, [&] (juce::AudioBuffer<double>& piece) {
+                juce::AudioBuffer<double> input, band;
+                input.makeCopyOf (piece);
+                for (int k = 0; k < 2; ++k)
+                {
+                    band.makeCopyOf (input);
+                    single[(size_t) k]->process (band);
+                    for (int c = 0; c < 2; ++c)
+                        piece.addFrom (c, 0, band, c, 0, piece.getNumSamples());
+                }
+                for (int k = 2; k < 5; ++k)
+                    single[(size_t) k]->process (piece);
+            });
+            dsptest::expectSameSamples (x, y);
+        }
+
+        // A bypassed stage refuses the pass and leaves the buffer as it was.
+        fused[3]->setBypass (true);
+        auto bands = pointers (fused, 0, 2), stages = pointers (fused, 2, 3);
+        auto x = noise (64);
+        const auto before = x;
+        EXPECT_FALSE (StereoBiquad::addParallelThenCascade (bands.data(), 2, stages.data(), 3, x));
+        dsptest::expectSameSamples (x, before);
+    }
+}
+
 namespace
 {
 struct TransformerFilter

@@ -408,3 +408,41 @@ TEST (DryWetStage, NewProportionGlidesFromTheNextBlock)
     }
     EXPECT_EQ (io.getSample (1, 511), 0.0);
 }
+
+TEST (DryWetStage, MatchesTheFrameworkMixerThroughGlidesToAndFromWetOnly)
+{
+    // Wet only after prepare, a glide to 0.3 and back: the output must be the
+    // framework mixer's sample for sample, also in the blocks where the glide ends
+    // (2400 samples at 48 kHz, in blocks of 333) and once wet only again.
+    constexpr double rate = 48000.0;
+    constexpr int block = 333;
+    DryWetStage stage (4);
+    stage.setWetProportion (1.0);
+    stage.prepare ({ rate, 512, 2 });
+
+    juce::dsp::DryWetMixer<double> reference;
+    reference.setMixingRule (juce::dsp::DryWetMixingRule::sin6dB);
+    reference.setWetMixProportion (1.0);
+    reference.prepare ({ rate, 512, 2 });
+
+    const auto dry = dsptest::sine (2, block, 440.0, rate);
+    const auto wet = dsptest::sine (2, block, 3000.0, rate, 0.25);
+    for (int b = 0; b < 40; ++b)
+    {
+        const double proportion = b >= 5 && b < 15 ? 0.3 : 1.0;
+        stage.setWetProportion (proportion);
+        reference.setWetMixProportion (proportion);
+
+        auto io = dry;
+        stage.process (io, wet);
+
+        auto expected = wet;
+        juce::dsp::AudioBlock<double> dryBlock (const_cast<juce::AudioBuffer<double>&> (dry));
+        reference.pushDrySamples (dryBlock);
+        juce::dsp::AudioBlock<double> expectedBlock (expected);
+        reference.mixWetSamples (expectedBlock);
+
+        SCOPED_TRACE (b);
+        dsptest::expectSameSamples (io, expected);
+    }
+}

@@ -108,6 +108,7 @@ TEST (SampleCompressor, StaticCurveTable)
         { -20, 4, 0, -10, -7.5 },       // 10 dB over at 4:1
         { -20, 4, 6, -20, -0.5625 },    // knee 6 at the threshold: (3)^2 * (e / 2) / 6
         { -20, 4, 6, -23, 0 },          // bottom of the knee band
+        { -20, 4, 6, -22.5, -0.015625 },   // just inside it: (0.5)^2 * (e / 2) / 6
         { -20, 4, 6, -17, -2.25 },      // top of the band meets the straight line
         { -60, 1000, 0, 0, -59.94 },    // no floor on the reduction
         { -20, 4, 0, -400, 0 },         // silence
@@ -246,4 +247,58 @@ TEST (Y64, FilterSettingsApplyAtTheNextBlock)
     s.y.setParameter (Y64::listen, 0.0f);
     const auto in = dsptest::sine (2, 4096, 5.0, rate, 0.5);
     dsptest::expectSameSamples (s.run (in), in);
+}
+
+// Two stages in series in one call against the same stages one after the other,
+// each keyed by a copy of the signal as it reaches it: bit for bit, with the
+// fused passes (stereo) and without them (listen on, mono).
+TEST (Y64, InSeriesEqualsTheStagesOneAfterTheOther)
+{
+    struct Case { const char* name; int channels; bool listenFirst; };
+    for (const auto& c : { Case { "stereo", 2, false }, Case { "listen", 2, true }, Case { "mono", 1, false } })
+    {
+        SCOPED_TRACE (c.name);
+        Stage fusedFirst (c.channels), fusedSecond (c.channels), first (c.channels), second (c.channels);
+        for (auto* s : { &fusedSecond, &second })
+        {
+            s->y.setParameter (Y64::peakFrequency, 6012.7f);
+            s->y.setParameter (Y64::peakQ, 10.0f);
+            s->y.setParameter (Y64::dynamicCut, 1.0f);
+            s->y.setParameter (Y64::thresholdDb, -30.0f);
+            s->y.setParameter (Y64::lowPassFrequency, 20000.0f);
+        }
+        for (auto* s : { &fusedFirst, &first })
+            s->y.setParameter (Y64::listen, c.listenFirst ? 1.0f : 0.0f);
+
+        auto signal = dsptest::sine (c.channels, (int) rate / 2, 150.0, rate, 0.9);
+        for (int ch = 0; ch < c.channels; ++ch)
+            for (int i = 0; i < signal.getNumSamples(); i += 7)
+                signal.setSample (ch, i, signal.getSample (ch, i) + 0.3 * std::sin (0.37 * i + ch));
+        auto expected = signal;
+
+        juce::AudioBuffer<double> key1 (c.channels, blockSize), key2 (c.channels, blockSize);
+        dsptest::inPieces (signal, { blockSize, 100, 1 }, [&] (juce::AudioBuffer<double>& piece) {
+            juce::AudioBuffer<double> k1 (key1.getArrayOfWritePointers(), c.channels, 0, piece.getNumSamples());
+            juce::AudioBuffer<double> k2 (key2.getArrayOfWritePointers(), c.channels, 0, piece.getNumSamples());
+            Y64::processInSeries (fusedFirst.y, piece, k1, fusedSecond.y, k2);
+        });
+        dsptest::inPieces (expected, { blockSize, 100, 1 }, [&] (juce::AudioBuffer<double>& piece) {
+            juce::AudioBuffer<double> k (key1.getArrayOfWritePointers(), c.channels, 0, piece.getNumSamples());
+            for (auto* s : { &first, &second })
+            {
+                for (int ch = 0; ch < c.channels; ++ch)
+                    k.copyFrom (ch, 0, piece, ch, 0, piece.getNumSamples());
+                s->y.process (piece, k);
+            }
+        });
+
+        dsptest::expectSameSamples (signal, expected);
+        for (auto [fused, single] : { std::pair { &fusedFirst, &first }, std::pair { &fusedSecond, &second } })
+        {
+            EXPECT_EQ (fused->y.compressorLeft.lastGainDb, single->y.compressorLeft.lastGainDb);
+            EXPECT_EQ (fused->y.compressorRight.lastGainDb, single->y.compressorRight.lastGainDb);
+            EXPECT_EQ (fused->y.peak.gain[0], single->y.peak.gain[0]);
+            EXPECT_EQ (fused->y.peak.gain[1], single->y.peak.gain[1]);
+        }
+    }
 }

@@ -391,15 +391,22 @@ void SubProcessor::processPiece (juce::AudioBuffer<double>& io, const juce::Audi
     juce::AudioBuffer<double> k (keyBuffer.getArrayOfWritePointers(), channels, 0, n);
     const int keyChannels = key.getNumChannels();
     const int available = juce::jlimit (0, n, key.getNumSamples() - keyStart);
-    for (int c = 0; c < channels; ++c)
+    if (channels == 2 && keyChannels >= 2 && available == n)
     {
-        if (keyChannels > 0 && available > 0)
-            k.copyFrom (c, 0, key, juce::jmin (c, keyChannels - 1), keyStart, available);
-        if (available < n)
-            k.clear (c, available, n - available);
+        // A stereo key with every sample: the key filters read it where it is.
+        filterSidechain (k, &key, keyStart);
     }
-
-    filterSidechain (k);
+    else
+    {
+        for (int c = 0; c < channels; ++c)
+        {
+            if (keyChannels > 0 && available > 0)
+                k.copyFrom (c, 0, key, juce::jmin (c, keyChannels - 1), keyStart, available);
+            if (available < n)
+                k.clear (c, available, n - available);
+        }
+        filterSidechain (k, nullptr, 0);
+    }
 
     if (scLimiterEnabled.load() != 0 && params[dynamics].load() < 0.0f)
     {
@@ -449,16 +456,15 @@ void SubProcessor::silenceSoul() noexcept
     colourQuad.silence();
 }
 
-void SubProcessor::filterSidechain (juce::AudioBuffer<double>& k) noexcept
+void SubProcessor::filterBandsAndShelves (juce::AudioBuffer<double>& k) noexcept
 {
     const int channels = k.getNumChannels();
     const int n = k.getNumSamples();
-
-    if (params[scHpfIndex].load() > 0.0f && scHpfEnabled.load() != 0)
-        scHighPass->process (k);
-
-    // Two emphasis bands added to the key.
     StereoBiquad* const bands[] { scBand1.get(), scBand2.get() };
+    StereoBiquad* const shelves[] { scHighShelf1.get(), scHighShelf2.get(), scLowShelf.get() };
+    if (StereoBiquad::addParallelThenCascade (bands, 2, shelves, 3, k))
+        return;
+
     if (! StereoBiquad::addParallel (bands, 2, k))
     {
         juce::AudioBuffer<double> band1 (bandBuffer1.getArrayOfWritePointers(), channels, 0, n);
@@ -476,9 +482,31 @@ void SubProcessor::filterSidechain (juce::AudioBuffer<double>& k) noexcept
             k.addFrom (c, 0, band2, c, 0, n);
         }
     }
-
-    StereoBiquad* const shelves[] { scHighShelf1.get(), scHighShelf2.get(), scLowShelf.get() };
     StereoBiquad::processCascade (shelves, 3, k);
+}
+
+void SubProcessor::filterSidechain (juce::AudioBuffer<double>& k, const juce::AudioBuffer<double>* source,
+                                    int sourceStart) noexcept
+{
+    const int channels = k.getNumChannels();
+    const int n = k.getNumSamples();
+    const bool highPass = params[scHpfIndex].load() > 0.0f && scHpfEnabled.load() != 0;
+
+    // Two emphasis bands added to the key, then the shelves: without the high-pass
+    // the pass that runs them can read the source where it is.
+    StereoBiquad* const bands[] { scBand1.get(), scBand2.get() };
+    StereoBiquad* const shelves[] { scHighShelf1.get(), scHighShelf2.get(), scLowShelf.get() };
+    const bool readSource = source != nullptr && ! highPass
+                            && StereoBiquad::addParallelThenCascade (bands, 2, shelves, 3, k, source, sourceStart);
+    if (! readSource)
+    {
+        if (source != nullptr)
+            for (int c = 0; c < channels; ++c)
+                k.copyFrom (c, 0, *source, c, sourceStart, n);
+        if (highPass)
+            scHighPass->process (k);
+        filterBandsAndShelves (k);
+    }
 
     // Stereo link: each channel moves toward the mid by link percent. Written as a
     // crossfade so that 0 % keeps each channel and 100 % gives both exactly the mid.

@@ -138,7 +138,11 @@ private:
 
     void processPiece (juce::AudioBuffer<double>& io, const juce::AudioBuffer<double>& key, int keyStart) noexcept;
     void applyDrift() noexcept;
-    void filterSidechain (juce::AudioBuffer<double>& k) noexcept;
+    /** The key filters and the stereo link on k; with a source (as many channels as k,
+        every sample from sourceStart on) the key is taken from it first. */
+    void filterSidechain (juce::AudioBuffer<double>& k, const juce::AudioBuffer<double>* source,
+                          int sourceStart) noexcept;
+    void filterBandsAndShelves (juce::AudioBuffer<double>& k) noexcept;
     void runCompressor (juce::AudioBuffer<double>& io, juce::AudioBuffer<double>& k) noexcept;
     void processColour (juce::dsp::AudioBlock<double>& block) noexcept;
     void silenceSoul() noexcept;

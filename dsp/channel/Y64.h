@@ -50,6 +50,14 @@ public:
         afterwards. With listen on, io becomes that band-limited key. Audio thread. */
     void process (juce::AudioBuffer<double>& io, juce::AudioBuffer<double>& key) noexcept;
 
+    /** The same as first.process (io, firstKey) and then second.process (io, secondKey),
+        with firstKey a copy of io as it comes and secondKey a copy of io as first
+        leaves it; both keys are scratch buffers of io's size that this fills. A stage's
+        detectors only move its band from its next block on, so both stages' detectors
+        run in one pass after both have equalised io. Audio thread. */
+    static void processInSeries (Y64& first, juce::AudioBuffer<double>& io, juce::AudioBuffer<double>& firstKey,
+                                 Y64& second, juce::AudioBuffer<double>& secondKey) noexcept;
+
     std::array<std::atomic<float>, numParams> params { { 1.0f, 20.0f, 1.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f,
                                                           20000.0f, 0.0f, 0.0f } };
     juce::dsp::ProcessSpec spec { 44100.0, 512, 2 };
@@ -63,6 +71,21 @@ private:
 
     void applyPendingSettings() noexcept;
     void updateBandGains() noexcept;
+
+    /** Everything of process up to the detectors: the settings, the band on io, the
+        key's band limits and, with listen on, io replaced by the key. */
+    void equalise (juce::AudioBuffer<double>& io, juce::AudioBuffer<double>& key) noexcept;
+
+    /** The filtering of processInSeries in fewer passes, where both stages' filters
+        allow it; otherwise nothing is processed and the result is false. */
+    static bool filterInSeries (Y64& first, juce::AudioBuffer<double>& io, juce::AudioBuffer<double>& firstKey,
+                                Y64& second, juce::AudioBuffer<double>& secondKey) noexcept;
+
+    /** The detectors on all but the last sample of the key's first channels (at most 2). */
+    void advanceEnvelopes (const juce::AudioBuffer<double>& key) noexcept;
+
+    /** The detectors' last sample and curve, their flush, and the band's gains for the next block. */
+    void finishDetectors (const juce::AudioBuffer<double>& key) noexcept;
 
     std::atomic<std::uint32_t> pending { 0 };   // one bit per parameter index set since the last block
 };

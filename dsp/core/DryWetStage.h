@@ -32,10 +32,18 @@ public:
 
 private:
     void applyPendingProportion() noexcept;
+    bool isWetOnly() const noexcept;
     void mixPiece (juce::AudioBuffer<double>& io, int start, int numSamples) noexcept;
 
     static constexpr int wetChannels = 2;
     std::atomic<double> pendingWet { 1.0 };
     double appliedWet = -1.0;
     int preparedBlockSize = 0;
+
+    // Samples until the mixer's gains sit on the targets of the last proportion it
+    // was handed (0 once they do); the mixer glides for floor (glideSeconds * rate)
+    // samples after each change. Audio thread.
+    int glideSamples = 0;
+    bool ruleGivesWetAlone = false;   // the mixing rule's gains at the proportion 1 are 1 (wet) and 0 (dry)
+    int samplesLeftGliding = 0;
 };

@@ -16,6 +16,8 @@ const double floorGain = std::pow (10.0, -CompressorStage::maxReductionDb / 20.0
 // Samples per pass of the detector and the gain curve: the detector's recurrence
 // runs first over a chunk, then the curve's logs and powers over the whole chunk.
 constexpr int curveChunk = 64;
+// Values per pass of the curve: both channels' chunks go through it together.
+constexpr int curvePass = 2 * curveChunk;
 
 int meterRampSteps (double sampleRate) noexcept
 {
@@ -93,15 +95,15 @@ CompressorStage::Gain CompressorStage::curveGain (const Curve& curve, double lev
 
 void CompressorStage::curveGains (const Curve& curve, const double* levels, double* linear, float* db, int n) noexcept
 {
-    for (int start = 0; start < n; start += curveChunk)
+    for (int start = 0; start < n; start += curvePass)
     {
-        const int m = std::min (curveChunk, n - start);
+        const int m = std::min (curvePass, n - start);
         const double* level = levels + start;
 
         // Levels under the knee have the gain 1; only the others, packed together,
         // go through the log and the power.
-        int loud[curveChunk];
-        double loudLevel[curveChunk];
+        int loud[curvePass];
+        double loudLevel[curvePass];
         // Packed without a branch: levels cross the bound too often to predict.
         int count = 0;
         for (int i = 0; i < m; ++i)
@@ -115,9 +117,9 @@ void CompressorStage::curveGains (const Curve& curve, const double* levels, doub
         if (count == 0)
             continue;
 
-        double levelDb[curveChunk];
-        float gainDb[curveChunk], exponent[curveChunk];
-        bool floored[curveChunk];
+        double levelDb[curvePass];
+        float gainDb[curvePass], exponent[curvePass];
+        bool floored[curvePass];
         vmath::gainsToDecibels (loudLevel, levelDb, count, floorDb);
 
         // The curve without branches, so that it runs several values at once. It
@@ -173,15 +175,22 @@ void CompressorStage::runChannels (const Curve& curve, const LevelDetector::Coef
         for (int start = 0; start < n; start += curveChunk)
         {
             const int m = std::min (curveChunk, n - start);
-            double level0[curveChunk], level1[curveChunk], linear0[curveChunk], linear1[curveChunk];
-            float db0[curveChunk], db1[curveChunk];
+            // The two channels' levels one after the other, so that one pass of the
+            // curve takes both.
+            double levels[2 * curveChunk], linears[2 * curveChunk];
+            float dbs[2 * curveChunk];
+            double* const level0 = levels;
+            double* const level1 = levels + m;
             for (int i = 0; i < m; ++i)
             {
                 level0[i] = LevelDetector::step (state0, key0[start + i], coefs);
                 level1[i] = LevelDetector::step (state1, key1[start + i], coefs);
             }
-            curveGains (curve, level0, linear0, db0, m);
-            curveGains (curve, level1, linear1, db1, m);
+            curveGains (curve, levels, linears, dbs, 2 * m);
+            const double* const linear0 = linears;
+            const double* const linear1 = linears + m;
+            const float* const db0 = dbs;
+            const float* const db1 = dbs + m;
 
             for (int i = 0; i < m; ++i)
             {

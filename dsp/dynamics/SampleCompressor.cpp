@@ -6,6 +6,11 @@
 namespace
 {
 constexpr double floorDb = -100.0;
+// dB below the knee's start from which a level counts as under the knee without
+// its dB value: far more than any rounding of the log or of the single-precision
+// difference within the thresholds' range.
+constexpr double quietMarginDb = 0.001;
+constexpr double quietThresholdRangeDb = 1000.0;
 } // namespace
 
 SampleCompressor::SampleCompressor() noexcept
@@ -22,6 +27,10 @@ void SampleCompressor::updateCoefficients() noexcept
     const double r = ratio.load (std::memory_order_relaxed);
     slope = r >= 1.0 ? (float) (1.0 / r - 1.0) : 0.0f;
     halfKnee = (float) (knee * 0.5);
+    const double quietDb = threshold - (double) halfKnee - quietMarginDb;
+    quietBelow = quietDb > floorDb && std::abs (threshold) < quietThresholdRangeDb && knee >= 0.0
+                     ? std::pow (10.0, quietDb / 20.0)
+                     : 0.0;
 
     envelope.attackTime = attack.load (std::memory_order_relaxed);
     envelope.releaseTime = release.load (std::memory_order_relaxed);
@@ -40,6 +49,12 @@ void SampleCompressor::prepare (double rate) noexcept
 double SampleCompressor::computeGainDb (double key) noexcept
 {
     const double level = envelope.process (key);
+    if (level < quietBelow)
+    {
+        // Under the knee: the curve below would give exactly 0 dB.
+        lastGainDb = 0.0f;
+        return 0.0;
+    }
     const double levelDb = level > 0.0 ? std::max (20.0 * std::log10 (level), floorDb) : floorDb;
     const float d = (float) (levelDb - threshold);
 

@@ -47,4 +47,5 @@ private:
     double knee = 0.0;        // dB
     float slope = 0.0f;       // 1 / ratio - 1
     float halfKnee = 0.0f;    // dB
+    double quietBelow = 0.0;  // linear level under which the gain is 0 dB without a log (0: never)
 };

@@ -7,6 +7,10 @@
 #include <limits>
 #include <type_traits>
 
+// The four-lane helpers below take and return AVX vectors; they are only ever
+// inlined into the kernels that run on the wide units, so no call passes one.
+#pragma GCC diagnostic ignored "-Wpsabi"
+
 namespace
 {
 // States at or below this magnitude become 0 after every block, so that a
@@ -50,6 +54,7 @@ void SmoothedIIR::prepare (const juce::dsp::ProcessSpec& spec) noexcept
         s.setCurrentValue (0.0);
     }
     smoothers[b0].setCurrentValue (1.0);
+    knownSettled = false;
 
     order = getOrder();
     clearState();
@@ -63,6 +68,7 @@ void SmoothedIIR::setTargets (const double* values, int count) noexcept
     for (int i = 0; i < count; ++i)
         coefficients[(size_t) i] = values[i];
     numCoefficients = count;
+    knownSettled = false;
 }
 
 void SmoothedIIR::process (double* samples, int n) noexcept
@@ -240,145 +246,287 @@ void SmoothedIIR::processPair (SmoothedIIR& first, double* a, SmoothedIIR& secon
 
 namespace
 {
-// A left and a right value side by side: both channels' arithmetic in one
+// Values of Width channels side by side: every channel's arithmetic in one
 // instruction each, with exactly the operations of one channel alone.
-using Pair = double __attribute__ ((vector_size (16)));
-using Bits = std::int64_t __attribute__ ((vector_size (16)));
+template <int Width>
+struct Lanes;
+
+template <>
+struct Lanes<2>
+{
+    using Values = double __attribute__ ((vector_size (16)));
+    using Bits = std::int64_t __attribute__ ((vector_size (16)));
+};
+
+template <>
+struct Lanes<4>
+{
+    using Values = double __attribute__ ((vector_size (32)));
+    using Bits = std::int64_t __attribute__ ((vector_size (32)));
+};
 } // namespace
 
-template <int Count, bool Parallel, bool Glide>
-void SmoothedIIR::runSections (SmoothedIIR* const* lefts, SmoothedIIR* const* rights, double* a, double* b,
-                               int n) noexcept
+template <int Width, int Count, int ParallelCount, bool Glide>
+void SmoothedIIR::runSections (SmoothedIIR* const* const* sections, const Streams& streams, int n) noexcept
 {
+    double* const* const data = streams.data;
+    const double* const* const sources = streams.sources != nullptr ? streams.sources : streams.data;
+    double* const* const inputTaps = streams.inputTaps;
+    double* const* const taps = streams.firstTaps;
+
+    using Values = typename Lanes<Width>::Values;
+    using Bits = typename Lanes<Width>::Bits;
+
     // Second-order sections: b0, b1, b2, a1, a2, and the smoother of each.
     constexpr int roles = 5;
     constexpr Role roleOf[roles] { b0, b1, b2, a1, a2 };
     constexpr auto size = static_cast<size_t> (Count);
+    constexpr auto width = static_cast<size_t> (Width);
 
-    Pair target[size][roles], value[size][roles], rate[size][roles], snap[size][roles];
-    Pair s0[size], s1[size];
+    Values target[size][roles], value[size][roles], rate[size][roles], snap[size][roles];
+    Values s0[size], s1[size];
     for (size_t k = 0; k < size; ++k)
     {
-        const auto& l = *lefts[k];
-        const auto& r = *rights[k];
-        for (size_t j = 0; j < roles; ++j)
+        for (size_t lane = 0; lane < width; ++lane)
         {
-            target[k][j] = Pair { l.coefficients[j], r.coefficients[j] };
-            const auto& ls = l.smoothers[(size_t) roleOf[j]];
-            const auto& rs = r.smoothers[(size_t) roleOf[j]];
-            value[k][j] = Pair { ls.value, rs.value };
-            rate[k][j] = Pair { ls.coefficient, rs.coefficient };
-            snap[k][j] = Pair { ls.minimum, rs.minimum };
+            const auto& section = *sections[lane][k];
+            for (size_t j = 0; j < roles; ++j)
+            {
+                const auto& smoother = section.smoothers[(size_t) roleOf[j]];
+                target[k][j][lane] = section.coefficients[j];
+                value[k][j][lane] = smoother.value;
+                rate[k][j][lane] = smoother.coefficient;
+                snap[k][j][lane] = smoother.minimum;
+            }
+            s0[k][lane] = section.state[0];
+            s1[k][lane] = section.state[1];
         }
-        s0[k] = Pair { l.state[0], r.state[0] };
-        s1[k] = Pair { l.state[1], r.state[1] };
     }
+
+    // The glide of every smoother, four at a time: the smoothers do not depend on
+    // the signal, so those of all sections and lanes step side by side, each with
+    // exactly the arithmetic of its own step. Padding entries stay 0.
+    using Wide = typename Lanes<4>::Values;
+    using WideBits = typename Lanes<4>::Bits;
+    constexpr size_t glided = size * roles * width;
+    constexpr size_t wides = (glided + 3) / 4;
+    alignas (32) double flatTarget[wides * 4] {}, flatValue[wides * 4] {}, flatRate[wides * 4] {}, flatSnap[wides * 4] {};
+    if constexpr (Glide)
+    {
+        for (size_t k = 0; k < size; ++k)
+            for (size_t j = 0; j < roles; ++j)
+                for (size_t lane = 0; lane < width; ++lane)
+                {
+                    const size_t at = (k * roles + j) * width + lane;
+                    flatTarget[at] = target[k][j][lane];
+                    flatValue[at] = value[k][j][lane];
+                    flatRate[at] = rate[k][j][lane];
+                    flatSnap[at] = snap[k][j][lane];
+                }
+    }
+    const auto glideAll = [&]
+    {
+        for (size_t w = 0; w < wides; ++w)
+        {
+            Wide v, t, r, m;
+            __builtin_memcpy (&v, flatValue + 4 * w, sizeof (Wide));
+            __builtin_memcpy (&t, flatTarget + 4 * w, sizeof (Wide));
+            __builtin_memcpy (&r, flatRate + 4 * w, sizeof (Wide));
+            __builtin_memcpy (&m, flatSnap + 4 * w, sizeof (Wide));
+            v = v + (t - v) * r;
+            const Wide distance = t - v;
+            const WideBits magnitude = (WideBits) distance & std::numeric_limits<std::int64_t>::max();
+            v = (Wide) magnitude < m ? t : v;
+            __builtin_memcpy (flatValue + 4 * w, &v, sizeof (Wide));
+        }
+    };
 
     // Each section's recurrence runs on its own, so the sections of one sample
     // overlap in time instead of waiting for each other block by block.
     for (int i = 0; i < n; ++i)
     {
-        const Pair input { a[i], b[i] };
-        Pair x = input, sum = input;
+        Values input;
+        for (size_t lane = 0; lane < width; ++lane)
+            input[lane] = sources[lane][i];
+        if (inputTaps != nullptr)
+            for (size_t lane = 0; lane < width; ++lane)
+                inputTaps[lane][i] = input[lane];
+        Values x = input, sum = input;
+        if constexpr (Glide)
+            glideAll();
         for (size_t k = 0; k < size; ++k)
         {
-            Pair c[roles];
+            Values c[roles];
             for (size_t j = 0; j < roles; ++j)
             {
                 if constexpr (Glide)
-                {
-                    // ZSmoother::process on both lanes.
-                    Pair v = value[k][j];
-                    v = v + (target[k][j] - v) * rate[k][j];
-                    const Pair distance = target[k][j] - v;
-                    const Bits magnitude = (Bits) distance & std::numeric_limits<std::int64_t>::max();
-                    v = (Pair) magnitude < snap[k][j] ? target[k][j] : v;
-                    value[k][j] = v;
-                    c[j] = v;
-                }
+                    __builtin_memcpy (&c[j], flatValue + (k * roles + j) * width, sizeof (Values));   // ZSmoother::process
                 else
-                {
                     c[j] = target[k][j];
-                }
             }
 
-            const Pair y = x * c[0] + s0[k];
+            // The first ParallelCount sections each filter the input and add to
+            // it; the others filter the sum (or the input) in series.
+            constexpr auto parallel = static_cast<size_t> (ParallelCount);
+            const Values y = x * c[0] + s0[k];
             s0[k] = stateStep (x, c[1], s1[k], y, c[3]);
             s1[k] = stateStep (x, c[2], y, c[4]);
-            if constexpr (Parallel)
+            if (k < parallel)
+            {
                 sum = sum + y;
+                if (k + 1 == parallel)
+                    x = sum;
+            }
             else
+            {
                 x = y;
+            }
+
+            if (k == 0 && taps != nullptr)
+                for (size_t lane = 0; lane < width; ++lane)
+                    taps[lane][i] = y[lane];
         }
-        const Pair out = Parallel ? sum : x;
-        a[i] = out[0];
-        b[i] = out[1];
+        const Values out = x;
+        for (size_t lane = 0; lane < width; ++lane)
+            data[lane][i] = out[lane];
     }
+
+    // flushState on every lane at once: a state is kept only while its magnitude
+    // lies above the flush level and below infinity (a NaN fails both). A
+    // second-order section's states above the second stay 0.
+    const auto flushed = [] (Values v)
+    {
+        const Values magnitude = (Values) ((Bits) v & std::numeric_limits<std::int64_t>::max());
+        const Bits keep = (magnitude > stateFlushLevel) & (magnitude < std::numeric_limits<double>::infinity());
+        return (Values) ((Bits) v & keep);
+    };
 
     for (size_t k = 0; k < size; ++k)
     {
-        SmoothedIIR* sides[2] { lefts[k], rights[k] };
-        for (size_t side = 0; side < 2; ++side)
+        const Values f0 = flushed (s0[k]), f1 = flushed (s1[k]);
+        for (size_t lane = 0; lane < width; ++lane)
         {
-            sides[side]->state[0] = s0[k][side];
-            sides[side]->state[1] = s1[k][side];
+            auto& section = *sections[lane][k];
+            section.state[0] = f0[lane];
+            section.state[1] = f1[lane];
             if constexpr (Glide)
                 for (size_t j = 0; j < roles; ++j)
-                    sides[side]->smoothers[(size_t) roleOf[j]].value = value[k][j][side];
-            sides[side]->flushState();
+                    section.smoothers[(size_t) roleOf[j]].value = flatValue[(k * roles + j) * width + lane];
         }
     }
 }
 
-template <bool Parallel>
-bool SmoothedIIR::processInOnePass (SmoothedIIR* const* lefts, SmoothedIIR* const* rights, int count, double* a,
-                                    double* b, int n) noexcept
+template <int Width, int Count, int ParallelCount>
+void SmoothedIIR::runChosen (SmoothedIIR* const* const* sections, const Streams& streams, int n,
+                             bool settled) noexcept
 {
-    if (a == nullptr || b == nullptr || n <= 0 || count < 1 || count > maxCascade)
+    // A settled section glides by exactly nothing, so one gliding section takes
+    // the whole pass through the gliding form without changing the others.
+    vmath::runOnWideUnits ([&] {
+        if (settled)
+            runSections<Width, Count, ParallelCount, false> (sections, streams, n);
+        else
+            runSections<Width, Count, ParallelCount, true> (sections, streams, n);
+    });
+}
+
+template <int Width>
+bool SmoothedIIR::processInOnePass (SmoothedIIR* const* const* sections, int count, int parallelCount,
+                                    const Streams& streams, int n) noexcept
+{
+    if (n <= 0 || count < 1 || count > maxSections)
         return false;
+    const auto missing = [] (const auto* const* pointers, int lane) { return pointers != nullptr && pointers[lane] == nullptr; };
+    for (int lane = 0; lane < Width; ++lane)
+        if (streams.data == nullptr || streams.data[lane] == nullptr || missing (streams.sources, lane)
+            || missing (streams.inputTaps, lane) || missing (streams.firstTaps, lane))
+            return false;
 
     bool settled = true;
     for (int k = 0; k < count; ++k)
     {
-        for (const SmoothedIIR* section : { lefts[k], rights[k] })
+        for (int lane = 0; lane < Width; ++lane)
         {
+            SmoothedIIR* section = sections[lane][k];
             if (section->order != 2 || section->getOrder() != 2 || section->bypass)
                 return false;
-            settled = settled && section->isSettled<2>();
+            if (! section->knownSettled)
+                section->knownSettled = section->isSettled<2>();
+            settled = settled && section->knownSettled;
         }
     }
 
-    // A settled section glides by exactly nothing, so one gliding section takes
-    // the whole cascade through the gliding form without changing the others.
-    const auto run = [&] (auto glide) {
-        constexpr bool Glide = decltype (glide)::value;
-        switch (count)
+    // The forms in use: cascades of 1 to 4 sections, 1 to 4 parallel bands, and
+    // two bands followed by a cascade of three.
+    const int kind = count * 8 + parallelCount;
+    switch (kind)
+    {
+        case 1 * 8 + 0: runChosen<Width, 1, 0> (sections, streams, n, settled); return true;
+        case 2 * 8 + 0: runChosen<Width, 2, 0> (sections, streams, n, settled); return true;
+        case 3 * 8 + 0: runChosen<Width, 3, 0> (sections, streams, n, settled); return true;
+        case 4 * 8 + 0: runChosen<Width, 4, 0> (sections, streams, n, settled); return true;
+        default: break;
+    }
+    if constexpr (Width == 2)
+    {
+        switch (kind)
         {
-            case 1: runSections<1, Parallel, Glide> (lefts, rights, a, b, n); break;
-            case 2: runSections<2, Parallel, Glide> (lefts, rights, a, b, n); break;
-            case 3: runSections<3, Parallel, Glide> (lefts, rights, a, b, n); break;
-            default: runSections<4, Parallel, Glide> (lefts, rights, a, b, n); break;
+            case 1 * 8 + 1: runChosen<2, 1, 1> (sections, streams, n, settled); return true;
+            case 2 * 8 + 2: runChosen<2, 2, 2> (sections, streams, n, settled); return true;
+            case 3 * 8 + 3: runChosen<2, 3, 3> (sections, streams, n, settled); return true;
+            case 4 * 8 + 4: runChosen<2, 4, 4> (sections, streams, n, settled); return true;
+            case 5 * 8 + 2: runChosen<2, 5, 2> (sections, streams, n, settled); return true;
+            default: break;
         }
-    };
-    vmath::runOnWideUnits ([&] {
-        if (settled)
-            run (std::false_type());
-        else
-            run (std::true_type());
-    });
-    return true;
+    }
+    return false;
 }
 
 bool SmoothedIIR::processCascade (SmoothedIIR* const* lefts, SmoothedIIR* const* rights, int count, double* a,
-                                  double* b, int n) noexcept
+                                  double* b, int n, double* tapA, double* tapB) noexcept
 {
-    return processInOnePass<false> (lefts, rights, count, a, b, n);
+    if (count > maxCascade)
+        return false;
+    SmoothedIIR* const* const sections[2] { lefts, rights };
+    double* const data[2] { a, b };
+    double* const taps[2] { tapA, tapB };
+    const bool tapped = tapA != nullptr || tapB != nullptr;
+    return processInOnePass<2> (sections, count, 0, { data, nullptr, nullptr, tapped ? taps : nullptr }, n);
+}
+
+bool SmoothedIIR::processCascade (SmoothedIIR* const* lefts, SmoothedIIR* const* rights, int count,
+                                  const Streams& streams, int n) noexcept
+{
+    if (count > maxCascade)
+        return false;
+    SmoothedIIR* const* const sections[2] { lefts, rights };
+    return processInOnePass<2> (sections, count, 0, streams, n);
+}
+
+bool SmoothedIIR::processCascades (SmoothedIIR* const* const* sections, int count, double* const* data, int n) noexcept
+{
+    if (count > maxCascade)
+        return false;
+    return processInOnePass<4> (sections, count, 0, { data, nullptr, nullptr, nullptr }, n);
 }
 
 bool SmoothedIIR::addParallel (SmoothedIIR* const* lefts, SmoothedIIR* const* rights, int count, double* a,
                                double* b, int n) noexcept
 {
-    return processInOnePass<true> (lefts, rights, count, a, b, n);
+    if (count > maxCascade)
+        return false;
+    SmoothedIIR* const* const sections[2] { lefts, rights };
+    double* const data[2] { a, b };
+    return processInOnePass<2> (sections, count, count, { data, nullptr, nullptr, nullptr }, n);
+}
+
+bool SmoothedIIR::addParallelThenCascade (SmoothedIIR* const* lefts, SmoothedIIR* const* rights, int bandCount,
+                                          int count, const Streams& streams, int n) noexcept
+{
+    if (bandCount != 2 || count != 5)
+        return false;
+    SmoothedIIR* const* const sections[2] { lefts, rights };
+    return processInOnePass<2> (sections, count, bandCount, streams, n);
 }
 
 void SmoothedIIR::flushState() noexcept

@@ -39,10 +39,18 @@ public:
         section and its right one side by side in one register. Sections that
         glide glide as they would alone. It does so only when every section is a
         second-order one that does not pass its input; otherwise it processes
-        nothing and returns false. count is 1 to maxCascade. */
+        nothing and returns false. count is 1 to maxCascade. With tapA and tapB
+        (both or neither; neither may be a or b) it also leaves the first
+        sections' outputs there. */
     static bool processCascade (SmoothedIIR* const* lefts, SmoothedIIR* const* rights, int count, double* a,
-                                double* b, int n) noexcept;
+                                double* b, int n, double* tapA = nullptr, double* tapB = nullptr) noexcept;
     static constexpr int maxCascade = 4;
+
+    /** Four cascades side by side: sections[lane][k] for k = 0 ... count - 1 on
+        data[lane], for lanes 0 to 3, the same as processCascade on each lane alone.
+        Under the same conditions as processCascade (on every lane), else nothing
+        and false. */
+    static bool processCascades (SmoothedIIR* const* const* sections, int count, double* const* data, int n) noexcept;
 
     /** Adds to a and b the outputs of count second-order sections that each filter
         the same a and b: a[i] = ((a[i] + y1[i]) + y2[i]) ..., the same as running
@@ -50,6 +58,30 @@ public:
         conditions as processCascade, else nothing and false. */
     static bool addParallel (SmoothedIIR* const* lefts, SmoothedIIR* const* rights, int count, double* a,
                              double* b, int n) noexcept;
+
+    /** The channels of one pass, one pointer per lane: the samples filtered in place
+        (data), or read from sources and written to data; where given, inputTaps
+        receive the input and firstTaps the first section's output. None of them
+        may overlap another. */
+    struct Streams
+    {
+        double* const* data;
+        const double* const* sources;
+        double* const* inputTaps;
+        double* const* firstTaps;
+    };
+
+    /** processCascade on two lanes with the streams given. */
+    static bool processCascade (SmoothedIIR* const* lefts, SmoothedIIR* const* rights, int count,
+                                const Streams& streams, int n) noexcept;
+
+    /** addParallel with the first bandCount sections, then processCascade with the
+        rest on the sum, in one pass on two lanes (the sections as addParallel and
+        processCascade take them). Only for two bands and three sections in series;
+        otherwise (and under their conditions) nothing and false. */
+    static bool addParallelThenCascade (SmoothedIIR* const* lefts, SmoothedIIR* const* rights, int bandCount,
+                                        int count, const Streams& streams, int n) noexcept;
+    static constexpr int maxSections = 5;   // of one pass
 
     void clearState() noexcept { state.fill (0.0); }
 
@@ -64,6 +96,11 @@ public:
     // Smoothers per coefficient role, in this order.
     enum Role { b0, b1, b2, b3, a1, a2, a3, numRoles };
     std::array<ZSmoother, numRoles> smoothers;
+
+    // True once a check found every smoother of a second-order set on its target;
+    // new targets and prepare clear it. A settled smoother glides by exactly nothing,
+    // so only the smoothers' owner here, which writes them, could unsettle them.
+    bool knownSettled = false;
 
 private:
     template <int Order, bool Glide>
@@ -81,13 +118,16 @@ private:
     template <bool Glide>
     static void runPair (SmoothedIIR& first, double* a, SmoothedIIR& second, double* b, int n) noexcept;
 
-    template <int Count, bool Parallel, bool Glide>
-    static void runSections (SmoothedIIR* const* lefts, SmoothedIIR* const* rights, double* a, double* b,
-                             int n) noexcept;
+    template <int Width, int Count, int ParallelCount, bool Glide>
+    static void runSections (SmoothedIIR* const* const* sections, const Streams& streams, int n) noexcept;
 
-    template <bool Parallel>
-    static bool processInOnePass (SmoothedIIR* const* lefts, SmoothedIIR* const* rights, int count, double* a,
-                                  double* b, int n) noexcept;
+    template <int Width, int Count, int ParallelCount>
+    static void runChosen (SmoothedIIR* const* const* sections, const Streams& streams, int n,
+                           bool settled) noexcept;
+
+    template <int Width>
+    static bool processInOnePass (SmoothedIIR* const* const* sections, int count, int parallelCount,
+                                  const Streams& streams, int n) noexcept;
 
     void flushState() noexcept;
 };

@@ -225,3 +225,77 @@ bool StereoBiquad::addParallel (StereoBiquad* const* bands, int count, juce::Aud
     return SmoothedIIR::addParallel (lefts, rights, count, buffer.getWritePointer (0), buffer.getWritePointer (1),
                                      buffer.getNumSamples());
 }
+
+namespace
+{
+/** The left and right sections of count unbypassed stages; false if one is bypassed. */
+bool sectionsOf (StereoBiquad* const* stages, int count, SmoothedIIR** lefts, SmoothedIIR** rights) noexcept
+{
+    if (count <= 0 || count > SmoothedIIR::maxCascade)
+        return false;
+    for (int k = 0; k < count; ++k)
+    {
+        if (stages[k]->bypass)
+            return false;
+        lefts[k] = &stages[k]->left;
+        rights[k] = &stages[k]->right;
+    }
+    return true;
+}
+} // namespace
+
+bool StereoBiquad::processCascadeTapped (StereoBiquad* const* stages, int count, juce::AudioBuffer<double>& buffer,
+                                         juce::AudioBuffer<double>& tap, juce::AudioBuffer<double>& inputCopy) noexcept
+{
+    SmoothedIIR* lefts[SmoothedIIR::maxCascade];
+    SmoothedIIR* rights[SmoothedIIR::maxCascade];
+    const int n = buffer.getNumSamples();
+    if (buffer.getNumChannels() != 2 || tap.getNumChannels() != 2 || tap.getNumSamples() < n
+        || inputCopy.getNumChannels() != 2 || inputCopy.getNumSamples() < n || ! sectionsOf (stages, count, lefts, rights))
+        return false;
+
+    double* const data[2] { buffer.getWritePointer (0), buffer.getWritePointer (1) };
+    double* const inputs[2] { inputCopy.getWritePointer (0), inputCopy.getWritePointer (1) };
+    double* const taps[2] { tap.getWritePointer (0), tap.getWritePointer (1) };
+    return SmoothedIIR::processCascade (lefts, rights, count, { data, nullptr, inputs, taps }, n);
+}
+
+bool StereoBiquad::processCascadesTogether (StereoBiquad* const* first, StereoBiquad* const* second, int count,
+                                            juce::AudioBuffer<double>& a, juce::AudioBuffer<double>& b) noexcept
+{
+    SmoothedIIR* sections[4][SmoothedIIR::maxCascade];
+    if (a.getNumChannels() != 2 || b.getNumChannels() != 2 || a.getNumSamples() != b.getNumSamples()
+        || ! sectionsOf (first, count, sections[0], sections[1]) || ! sectionsOf (second, count, sections[2], sections[3]))
+        return false;
+
+    SmoothedIIR* const* const lanes[4] { sections[0], sections[1], sections[2], sections[3] };
+    double* const data[4] { a.getWritePointer (0), a.getWritePointer (1), b.getWritePointer (0), b.getWritePointer (1) };
+    return SmoothedIIR::processCascades (lanes, count, data, a.getNumSamples());
+}
+
+bool StereoBiquad::addParallelThenCascade (StereoBiquad* const* bands, int bandCount, StereoBiquad* const* stages,
+                                           int count, juce::AudioBuffer<double>& buffer,
+                                           const juce::AudioBuffer<double>* source, int sourceStart) noexcept
+{
+    constexpr int maxBands = 2, maxStages = 3;
+    const int n = buffer.getNumSamples();
+    if (buffer.getNumChannels() != 2 || bandCount != maxBands || count != maxStages)
+        return false;
+    if (source != nullptr && (source->getNumChannels() < 2 || sourceStart < 0 || source->getNumSamples() - sourceStart < n))
+        return false;
+
+    SmoothedIIR* lefts[maxBands + maxStages];
+    SmoothedIIR* rights[maxBands + maxStages];
+    if (! sectionsOf (bands, bandCount, lefts, rights) || ! sectionsOf (stages, count, lefts + bandCount, rights + bandCount))
+        return false;
+
+    double* const data[2] { buffer.getWritePointer (0), buffer.getWritePointer (1) };
+    const double* sources[2] {};
+    if (source != nullptr)
+    {
+        sources[0] = source->getReadPointer (0, sourceStart);
+        sources[1] = source->getReadPointer (1, sourceStart);
+    }
+    return SmoothedIIR::addParallelThenCascade (lefts, rights, bandCount, bandCount + count,
+                                                { data, source != nullptr ? sources : nullptr, nullptr, nullptr }, n);
+}

@@ -58,11 +58,33 @@ public:
     static void processCascade (StereoBiquad* const* stages, int count, juce::AudioBuffer<double>& buffer) noexcept;
     static void processCascade (StereoBiquad* const* stages, int count, juce::dsp::AudioBlock<double>& block) noexcept;
 
+    /** processCascade in one pass that also leaves the first stage's output in tap
+        and the input in inputCopy (the buffer's first two channels and samples): only
+        with two channels in each and no stage bypassed; otherwise it processes
+        nothing and returns false. */
+    static bool processCascadeTapped (StereoBiquad* const* stages, int count, juce::AudioBuffer<double>& buffer,
+                                      juce::AudioBuffer<double>& tap, juce::AudioBuffer<double>& inputCopy) noexcept;
+
+    /** processCascade (first, count, a) and processCascade (second, count, b) in one
+        pass, all four channels side by side: only with two channels of the same
+        length in each and no stage bypassed; otherwise nothing and false. */
+    static bool processCascadesTogether (StereoBiquad* const* first, StereoBiquad* const* second, int count,
+                                         juce::AudioBuffer<double>& a, juce::AudioBuffer<double>& b) noexcept;
+
     /** Adds each band's output on the buffer to the buffer, in the bands' order, in
         one pass over a stereo block while no band is bypassed: the same as
         filtering a copy per band and adding the copies in turn. Otherwise it leaves
         the buffer and returns false. */
     static bool addParallel (StereoBiquad* const* bands, int count, juce::AudioBuffer<double>& buffer) noexcept;
+
+    /** addParallel (bands, bandCount, buffer) and then processCascade (stages, count,
+        buffer) in one pass: only for two bands and three stages, a stereo buffer and
+        no band or stage bypassed; otherwise nothing and false. With a source (two
+        channels, from sourceStart on) the pass reads it in place of the buffer's
+        samples. */
+    static bool addParallelThenCascade (StereoBiquad* const* bands, int bandCount, StereoBiquad* const* stages,
+                                        int count, juce::AudioBuffer<double>& buffer,
+                                        const juce::AudioBuffer<double>* source = nullptr, int sourceStart = 0) noexcept;
 
     /** The six coefficients {b0, b1, b2, a0, a1, a2} of a design, before the
         normalisation by a0; false for a type outside the table. */
