@@ -122,19 +122,26 @@ private:
 
     /** The curve of one chunk's levels (Channels rows, a chunk apart, m used in each) applied
         to the chunk's samples (samples[c][i]) in place; quiet levels leave their samples as
-        they are. Raises peakDb to the largest reduction and returns the last row's last gain. */
+        they are. Raises peakDb to the largest reduction, adds each row's reductions to
+        dbSums[row] and returns the last row's last gain. */
     template <int Channels>
     static double applyChunkGains (const Curve& curve, const double* levels, double* const* samples, int m,
-                                   double& peakDb) noexcept;
+                                   double& peakDb, double* dbSums) noexcept;
     template <int Channels>
     static void runInSeries (CompressorStage& first, CompressorStage& second, const juce::dsp::AudioBlock<double>& block,
                              int n) noexcept;
 
     /** Detector and curve over n samples of every channel's key (key (c) gives channel
-        c's samples); sink (c, i, gain) takes each gain. Channels 0 and 1 run in one pass. */
-    template <typename Keys, typename Sink>
+        c's samples); each gain scales target (c)'s sample in place (a target may be the
+        key itself). Channels 0 and 1 run in one pass. */
+    template <typename Keys, typename Targets>
     void runChannels (const Curve& curve, const LevelDetector::Coefficients& coefs, int numChannels, Keys&& key,
-                      int n, Sums& sums, Sink&& sink) noexcept;
+                      int n, Sums& sums, Targets&& target) noexcept;
+    /** runChannels for Channels channels from firstChannel on: adds each row's reductions
+        to dbSums, raises peakDb, returns the last row's last gain. */
+    template <int Channels>
+    double runRows (const Curve& curve, const LevelDetector::Coefficients& coefs, int firstChannel,
+                    const double* const* keys, double* const* targets, int n, double* dbSums, double& peakDb) noexcept;
     std::pair<double, double> processKeyed (juce::AudioBuffer<double>& audio, const juce::AudioBuffer<double>& key,
                                             bool lookAhead) noexcept;
     /** One piece of at most one prepared block: audio delayed by lookAheadSamples, gains by half of that. */
