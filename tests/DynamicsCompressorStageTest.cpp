@@ -258,3 +258,62 @@ TEST (DynamicsDualStageLimiter, StagesStartAtTheirThresholds)
         EXPECT_NEAR (limiter.getGainReductionDb(), c.inputDb - c.expectedDb, 1e-3);
     }
 }
+
+TEST (DynamicsDualStageLimiter, StagesInSeriesEqualTheTwoRunsBitForBit)
+{
+    // The limiter runs its second stage a chunk behind the first; each stage must still
+    // give exactly what its own run over the first stage's output gives: samples, detector
+    // states (seen through the next blocks), meters and last gains. Noise that swells
+    // from quiet to 12 dB over both thresholds, with block lengths around the chunk size.
+    struct Case { int channels; double thresholdDb, releaseTime; std::vector<int> lengths; };
+    const Case cases[] = {
+        { 2, -6.0, 10.0, { 512 } },
+        { 2, 0.0, 0.0, { 64, 1, 63, 65, 130, 7 } },
+        { 1, -6.0, 10.0, { 512, 37 } },
+        { 1, -20.0, 500.0, { 128, 3, 64 } },
+        { 3, -6.0, 10.0, { 100 } },   // more channels than two take the plain runs
+    };
+
+    for (const auto& k : cases)
+    {
+        const auto spec = makeSpec (96000.0, 512, k.channels);
+        DualStageLimiter limiter;
+        limiter.threshold = k.thresholdDb;
+        limiter.release = k.releaseTime;
+        limiter.prepare (spec);
+        DualStageLimiter reference;
+        reference.threshold = k.thresholdDb;
+        reference.release = k.releaseTime;
+        reference.prepare (spec);
+
+        juce::Random random (7);
+        int at = 0;
+        for (int round = 0; round < 40; ++round)
+        {
+            const int n = k.lengths[static_cast<size_t> (round) % k.lengths.size()];
+            juce::AudioBuffer<double> audio (k.channels, n);
+            for (int c = 0; c < k.channels; ++c)
+                for (int i = 0; i < n; ++i)
+                    audio.setSample (c, i, dbToGain (-40.0 + 52.0 * std::abs (std::sin ((at + i) * 0.001 + c)))
+                                               * (2.0 * random.nextDouble() - 1.0));
+            at += n;
+            auto expected = audio;
+
+            limiter.process (juce::dsp::AudioBlock<double> (audio));
+            auto io = juce::dsp::AudioBlock<double> (expected);
+            const juce::dsp::ProcessContextReplacing<double> context (io);
+            reference.stage1.processSmoothed (context);
+            reference.stage2.processSmoothed (context);
+
+            for (int c = 0; c < k.channels; ++c)
+                for (int i = 0; i < n; ++i)
+                    ASSERT_EQ (audio.getSample (c, i), expected.getSample (c, i))
+                        << "channels " << k.channels << " round " << round << " channel " << c << " sample " << i;
+            ASSERT_EQ (limiter.stage1.getMeterDb(), reference.stage1.getMeterDb()) << "round " << round;
+            ASSERT_EQ (limiter.stage2.getMeterDb(), reference.stage2.getMeterDb()) << "round " << round;
+            ASSERT_EQ (limiter.stage1.getLastGain(), reference.stage1.getLastGain()) << "round " << round;
+            ASSERT_EQ (limiter.stage2.getLastGain(), reference.stage2.getLastGain()) << "round " << round;
+        }
+        EXPECT_GT (limiter.getGainReductionDb(), 1.0) << "the signal must reach the curves";
+    }
+}

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 
 namespace
 {
@@ -93,6 +95,77 @@ CompressorStage::Gain CompressorStage::curveGain (const Curve& curve, double lev
     return g;
 }
 
+void CompressorStage::loudGains (const Curve& curve, const double* level, double* linear, float* db, int n) noexcept
+{
+    // Four values at a time in vectors of the compiler's (wide registers where the
+    // build has them, else pairs): every value takes exactly the scalar steps below,
+    // selected without branches. The curve runs in single precision: its result only
+    // scales audio. The knee's division by a zero knee is computed but never chosen.
+    using Doubles = double __attribute__ ((vector_size (32)));
+    using Floats = float __attribute__ ((vector_size (16)));
+    using Masks = std::int64_t __attribute__ ((vector_size (32)));
+    using FloatMasks = std::int32_t __attribute__ ((vector_size (16)));
+    constexpr int lanes = 4;
+
+    const int groups = (n + lanes - 1) / lanes;
+    double levelDb[curvePass];
+    float gainDb[curvePass], exponent[curvePass];
+    Masks floored[curvePass / lanes];
+    vmath::gainsToDecibels (level, levelDb, n, floorDb);
+    std::fill (levelDb + n, levelDb + groups * lanes, 0.0);   // the last group's unused lanes
+
+    const float halfSlope = curve.slope * 0.5f;
+    const auto halfKnee = static_cast<double> (curve.halfKnee);
+    for (int g = 0; g < groups; ++g)
+    {
+        Doubles x;
+        std::memcpy (&x, levelDb + lanes * g, sizeof (x));
+        const Floats over = __builtin_convertvector (x - curve.thresholdDb, Floats);
+        const Floats intoKnee = over + curve.halfKnee;
+        const Doubles inKnee = __builtin_convertvector (intoKnee * intoKnee * halfSlope, Doubles) / curve.kneeDb;
+        const Doubles above = __builtin_convertvector (over * curve.slope, Doubles);
+        // The float comparisons with the knee's halves, exactly, on the values widened.
+        const Doubles overWide = __builtin_convertvector (over, Doubles);
+        Doubles reductionDb = overWide <= halfKnee ? inKnee : above;
+        reductionDb = overWide <= -halfKnee ? Doubles {} : reductionDb;
+
+        const Masks isFloored = reductionDb < -maxReductionDb;
+        const Floats gain = __builtin_convertvector (isFloored ? Doubles {} - maxReductionDb : reductionDb, Floats);
+        // 10^0 is exactly 1, and the floor has its own gain.
+        const FloatMasks noPower = __builtin_convertvector (isFloored, FloatMasks) | (gain == 0.0f);
+        const Floats power = noPower ? Floats {} : gain * 0.05f;
+        std::memcpy (gainDb + lanes * g, &gain, sizeof (gain));
+        std::memcpy (exponent + lanes * g, &power, sizeof (power));
+        floored[g] = isFloored;
+    }
+
+    vmath::exp10Floats (exponent, exponent, n);
+
+    for (int g = 0; g < groups; ++g)
+    {
+        Floats gain, power;
+        std::memcpy (&gain, gainDb + lanes * g, sizeof (gain));
+        std::memcpy (&power, exponent + lanes * g, sizeof (power));
+        const Doubles gainWide = __builtin_convertvector (gain, Doubles);
+        const Doubles ones = Doubles {} + 1.0;
+        Doubles result = gainWide != 0.0 ? __builtin_convertvector (power, Doubles) : ones;
+        result = floored[g] ? Doubles {} + floorGain : result;
+
+        const int used = std::min (lanes, n - lanes * g);
+        if (used == lanes)
+        {
+            std::memcpy (linear + lanes * g, &result, sizeof (result));
+            std::memcpy (db + lanes * g, &gain, sizeof (gain));
+        }
+        else
+            for (int lane = 0; lane < used; ++lane)
+            {
+                linear[lanes * g + lane] = result[lane];
+                db[lanes * g + lane] = gain[lane];
+            }
+    }
+}
+
 void CompressorStage::curveGains (const Curve& curve, const double* levels, double* linear, float* db, int n) noexcept
 {
     for (int start = 0; start < n; start += curvePass)
@@ -117,131 +190,84 @@ void CompressorStage::curveGains (const Curve& curve, const double* levels, doub
         if (count == 0)
             continue;
 
-        double levelDb[curvePass];
-        float gainDb[curvePass], exponent[curvePass];
-        bool floored[curvePass];
-        vmath::gainsToDecibels (loudLevel, levelDb, count, floorDb);
-
-        // The curve without branches, so that it runs several values at once. It
-        // runs in single precision: its result only scales audio. The knee's
-        // branch is only taken with a knee wider than 0 (its division by a zero
-        // knee is computed but never used).
-        const float halfSlope = curve.slope * 0.5f;
-        for (int j = 0; j < count; ++j)
-        {
-            const auto over = static_cast<float> (levelDb[j] - curve.thresholdDb);
-            const float intoKnee = over + curve.halfKnee;
-            const double inKnee = static_cast<double> (intoKnee * intoKnee * halfSlope) / curve.kneeDb;
-            const double above = static_cast<double> (over * curve.slope);
-            const double reductionDb = over <= -curve.halfKnee ? 0.0 : over <= curve.halfKnee ? inKnee : above;
-
-            floored[j] = reductionDb < -maxReductionDb;
-            gainDb[j] = floored[j] ? static_cast<float> (-maxReductionDb) : static_cast<float> (reductionDb);
-            // 10^0 is exactly 1, and the floor has its own gain.
-            exponent[j] = floored[j] || gainDb[j] == 0.0f ? 0.0f : gainDb[j] * 0.05f;
-        }
-
-        vmath::exp10Floats (exponent, exponent, count);
+        double loudLinear[curvePass];
+        float loudDb[curvePass];
+        loudGains (curve, loudLevel, loudLinear, loudDb, count);
 
         for (int j = 0; j < count; ++j)
         {
             const int i = start + loud[j];
-            db[i] = gainDb[j];
-            linear[i] = floored[j] ? floorGain : gainDb[j] != 0.0f ? static_cast<double> (exponent[j]) : 1.0;
+            db[i] = loudDb[j];
+            linear[i] = loudLinear[j];
         }
     }
 }
 
-template <typename Keys, typename Sink>
+template <typename Keys, typename Targets>
 void CompressorStage::runChannels (const Curve& curve, const LevelDetector::Coefficients& coefs, int numChannels,
-                                   Keys&& key, int n, Sums& sums, Sink&& sink) noexcept
+                                   Keys&& key, int n, Sums& sums, Targets&& target) noexcept
 {
     if (n <= 0 || numChannels <= 0)
         return;
 
     double peakDb = sums.peakDb;
-    Gain g { 1.0, 0.0f };
+    double last = 1.0;
     int c = 0;
 
     if (numChannels >= 2)
     {
-        // The two channels' detectors in one loop: each keeps exactly its own
-        // arithmetic, and their recurrences overlap in time.
-        const double* key0 = key (0);
-        const double* key1 = key (1);
-        double state0 = detector.stateOf (0), state1 = detector.stateOf (1);
-        double dbSum0 = 0.0, dbSum1 = 0.0;
-
-        for (int start = 0; start < n; start += curveChunk)
-        {
-            const int m = std::min (curveChunk, n - start);
-            // The two channels' levels one after the other, so that one pass of the
-            // curve takes both.
-            double levels[2 * curveChunk], linears[2 * curveChunk];
-            float dbs[2 * curveChunk];
-            double* const level0 = levels;
-            double* const level1 = levels + m;
-            for (int i = 0; i < m; ++i)
-            {
-                level0[i] = LevelDetector::step (state0, key0[start + i], coefs);
-                level1[i] = LevelDetector::step (state1, key1[start + i], coefs);
-            }
-            curveGains (curve, levels, linears, dbs, 2 * m);
-            const double* const linear0 = linears;
-            const double* const linear1 = linears + m;
-            const float* const db0 = dbs;
-            const float* const db1 = dbs + m;
-
-            for (int i = 0; i < m; ++i)
-            {
-                sink (0, start + i, linear0[i]);
-                sink (1, start + i, linear1[i]);
-                peakDb = std::max (peakDb, static_cast<double> (std::abs (db0[i])));
-                peakDb = std::max (peakDb, static_cast<double> (std::abs (db1[i])));
-                dbSum0 += static_cast<double> (db0[i]);
-                dbSum1 += static_cast<double> (db1[i]);
-            }
-            g = { linear1[m - 1], db1[m - 1] };
-        }
-
-        detector.stateOf (0) = state0;
-        detector.stateOf (1) = state1;
-        sums.channel0 += dbSum0;
-        sums.channel1 += dbSum1;
+        // The two channels' detectors in one loop (their recurrences overlap in
+        // time) and both channels' levels through one pass of the curve.
+        const double* keys[] { key (0), key (1) };
+        double* targets[] { target (0), target (1) };
+        double dbSums[2] {};
+        last = runRows<2> (curve, coefs, 0, keys, targets, n, dbSums, peakDb);
+        sums.channel0 += dbSums[0];
+        sums.channel1 += dbSums[1];
         c = 2;
     }
 
     for (; c < numChannels; ++c)
     {
-        const double* k = key (c);
-        double state = detector.stateOf (c);
-        double dbSum = 0.0;
-
-        for (int start = 0; start < n; start += curveChunk)
-        {
-            const int m = std::min (curveChunk, n - start);
-            double level[curveChunk], linear[curveChunk];
-            float db[curveChunk];
-            for (int i = 0; i < m; ++i)
-                level[i] = LevelDetector::step (state, k[start + i], coefs);
-            curveGains (curve, level, linear, db, m);
-
-            for (int i = 0; i < m; ++i)
-            {
-                sink (c, start + i, linear[i]);
-                peakDb = std::max (peakDb, static_cast<double> (std::abs (db[i])));
-                dbSum += static_cast<double> (db[i]);
-            }
-            g = { linear[m - 1], db[m - 1] };
-        }
-
-        detector.stateOf (c) = state;
+        const double* keys[] { key (c) };
+        double* targets[] { target (c) };
+        double dbSums[1] {};
+        last = runRows<1> (curve, coefs, c, keys, targets, n, dbSums, peakDb);
         if (c == 0)
-            sums.channel0 += dbSum;
+            sums.channel0 += dbSums[0];
     }
 
     sums.peakDb = peakDb;
-    lastGain = static_cast<float> (g.linear);
+    lastGain = static_cast<float> (last);
+}
+
+template <int Channels>
+double CompressorStage::runRows (const Curve& curve, const LevelDetector::Coefficients& coefs, int firstChannel,
+                                 const double* const* keys, double* const* targets, int n, double* dbSums,
+                                 double& peakDb) noexcept
+{
+    constexpr auto rows = static_cast<std::size_t> (Channels);
+    double state[rows];
+    for (int c = 0; c < Channels; ++c)
+        state[c] = detector.stateOf (firstChannel + c);
+
+    double last = 1.0;
+    for (int start = 0; start < n; start += curveChunk)
+    {
+        const int m = std::min (curveChunk, n - start);
+        double levels[rows * curveChunk];
+        double* chunk[rows];
+        for (int c = 0; c < Channels; ++c)
+            chunk[c] = targets[c] + start;
+        for (int i = 0; i < m; ++i)
+            for (int c = 0; c < Channels; ++c)
+                levels[c * curveChunk + i] = LevelDetector::step (state[c], keys[c][start + i], coefs);
+        last = applyChunkGains<Channels> (curve, levels, chunk, m, peakDb, dbSums);
+    }
+
+    for (int c = 0; c < Channels; ++c)
+        detector.stateOf (firstChannel + c) = state[c];
+    return last;
 }
 
 double CompressorStage::computeGain (int channel, double key) noexcept
@@ -321,7 +347,7 @@ std::pair<double, double> CompressorStage::processKeyed (juce::AudioBuffer<doubl
             double* const* out = audio.getArrayOfWritePointers();
             vmath::runOnWideUnits ([&] {
                 runChannels (curve, coefs, numChannels, [&key] (int c) { return key.getReadPointer (c); }, n, sums,
-                             [out] (int c, int i, double g) { out[c][i] *= g; });
+                             [out] (int c) { return out[c]; });
             });
         }
     }
@@ -340,10 +366,13 @@ void CompressorStage::processLookAheadPiece (const juce::dsp::AudioBlock<double>
 
     lookAheadAudio.process (audio);
 
+    // The runs scale gains in place: from 1, each becomes its sample's gain.
+    for (int c = 0; c < numChannels; ++c)
+        std::fill_n (gains.getChannelPointer (static_cast<size_t> (c)), n, 1.0);
     vmath::runOnWideUnits ([&] {
         runChannels (
             curve, coefs, numChannels, [&key, keyOffset] (int c) { return key.getReadPointer (c, keyOffset); }, n,
-            sums, [&gains] (int c, int i, double gain) { gains.getChannelPointer (static_cast<size_t> (c))[i] = gain; });
+            sums, [&gains] (int c) { return gains.getChannelPointer (static_cast<size_t> (c)); });
     });
 
     lookAheadGain.process (gains);
@@ -380,8 +409,174 @@ void CompressorStage::processSmoothed (const juce::dsp::ProcessContextReplacing<
     vmath::runOnWideUnits ([&] {
         runChannels (
             curve, coefs, numChannels, [&block] (int c) { return block.getChannelPointer (static_cast<size_t> (c)); }, n,
-            sums, [&block] (int c, int i, double g) { block.getChannelPointer (static_cast<size_t> (c))[i] *= g; });
+            sums, [&block] (int c) { return block.getChannelPointer (static_cast<size_t> (c)); });
     });
 
     finishBlock (sums.peakDb);
+}
+
+template <int Channels>
+double CompressorStage::applyChunkGains (const Curve& curve, const double* levels, double* const* samples, int m,
+                                         double& peakDb, double* dbSums) noexcept
+{
+    constexpr auto rows = static_cast<std::size_t> (Channels);
+
+    // Only the levels over the quiet bound go through the curve, packed without a
+    // branch, row after row; a quiet level's gain is exactly 1, so its sample keeps
+    // its value (the product would too, but for a subnormal that a flushing unit
+    // reads as 0, and every later stage reads it so as well).
+    int loud[curvePass];
+    double loudLevel[curvePass];
+    int begin[rows + 1];
+    int count = 0;
+    for (int c = 0; c < Channels; ++c)
+    {
+        begin[c] = count;
+        for (int i = 0; i < m; ++i)
+        {
+            const double level = levels[c * curveChunk + i];
+            loud[count] = i;
+            loudLevel[count] = level;
+            count += ! (level < curve.quietBelow) ? 1 : 0;
+        }
+    }
+    begin[rows] = count;
+    if (count == 0)
+        return 1.0;
+
+    double linear[curvePass];
+    float db[curvePass];
+    loudGains (curve, loudLevel, linear, db, count);
+
+    // The rows side by side, so that their sums' additions overlap. A quiet level's
+    // reduction is 0: under any peak, and adding it would leave a row's sum as it
+    // is (a sum of reductions, all at or below 0, starting from +0 is never -0).
+    // The maxima may come in any order.
+    double sum[rows], peak[rows];
+    int length[rows];
+    int common = m;
+    for (int c = 0; c < Channels; ++c)
+    {
+        sum[c] = dbSums[c];
+        peak[c] = peakDb;
+        length[c] = begin[c + 1] - begin[c];
+        common = std::min (common, length[c]);
+    }
+    const auto apply = [&] (int c, int j) {
+        samples[c][loud[j]] *= linear[j];
+        peak[c] = std::max (peak[c], static_cast<double> (std::abs (db[j])));
+        sum[c] += static_cast<double> (db[j]);
+    };
+    for (int k = 0; k < common; ++k)
+        for (int c = 0; c < Channels; ++c)
+            apply (c, begin[c] + k);
+    for (int c = 0; c < Channels; ++c)
+        for (int j = begin[c] + common; j < begin[c + 1]; ++j)
+            apply (c, j);
+
+    for (int c = 0; c < Channels; ++c)
+    {
+        dbSums[c] = sum[c];
+        peakDb = std::max (peakDb, peak[c]);
+    }
+    const bool lastIsLoud = length[Channels - 1] > 0 && loud[count - 1] == m - 1;
+    return lastIsLoud ? linear[count - 1] : 1.0;
+}
+
+template <int Channels>
+void CompressorStage::runInSeries (CompressorStage& first, CompressorStage& second,
+                                   const juce::dsp::AudioBlock<double>& block, int n) noexcept
+{
+    const auto curve1 = first.loadCurve();
+    const auto curve2 = second.loadCurve();
+    const auto coefs1 = first.detector.getCoefficients();
+    const auto coefs2 = second.detector.getCoefficients();
+
+    constexpr auto rows = static_cast<std::size_t> (Channels);
+    double* x[rows];
+    double state1[rows], state2[rows];
+    for (int c = 0; c < Channels; ++c)
+    {
+        x[c] = block.getChannelPointer (static_cast<size_t> (c));
+        state1[c] = first.detector.stateOf (c);
+        state2[c] = second.detector.stateOf (c);
+    }
+
+    double peak1 = 0.0, peak2 = 0.0, last1 = 1.0, last2 = 1.0;
+    double unusedSums[rows] {};   // a smoothed run reports no averages
+    double levels1[rows * curveChunk], levels2[rows * curveChunk];
+
+    // The first stage's first chunk alone; then each round steps the second stage's
+    // detector over chunk k (the first stage's output) together with the first
+    // stage's over chunk k + 1: four independent recurrences instead of two.
+    const int firstLength = std::min (curveChunk, n);
+    for (int i = 0; i < firstLength; ++i)
+        for (int c = 0; c < Channels; ++c)
+            levels1[c * curveChunk + i] = LevelDetector::step (state1[c], x[c][i], coefs1);
+    last1 = applyChunkGains<Channels> (curve1, levels1, x, firstLength, peak1, unusedSums);
+
+    for (int start = 0; start < n; start += curveChunk)
+    {
+        const int next = std::min (start + curveChunk, n);
+        const int m2 = next - start;
+        const int m1 = std::min (curveChunk, n - next);
+        double* chunk1[rows];
+        double* chunk2[rows];
+        for (int c = 0; c < Channels; ++c)
+        {
+            chunk1[c] = x[c] + next;
+            chunk2[c] = x[c] + start;
+        }
+
+        int i = 0;
+        for (; i < m1; ++i)
+            for (int c = 0; c < Channels; ++c)
+            {
+                levels1[c * curveChunk + i] = LevelDetector::step (state1[c], chunk1[c][i], coefs1);
+                levels2[c * curveChunk + i] = LevelDetector::step (state2[c], chunk2[c][i], coefs2);
+            }
+        for (; i < m2; ++i)
+            for (int c = 0; c < Channels; ++c)
+                levels2[c * curveChunk + i] = LevelDetector::step (state2[c], chunk2[c][i], coefs2);
+
+        if (m1 > 0)
+            last1 = applyChunkGains<Channels> (curve1, levels1, chunk1, m1, peak1, unusedSums);
+        last2 = applyChunkGains<Channels> (curve2, levels2, chunk2, m2, peak2, unusedSums);
+    }
+
+    for (int c = 0; c < Channels; ++c)
+    {
+        first.detector.stateOf (c) = state1[c];
+        second.detector.stateOf (c) = state2[c];
+    }
+    first.lastGain = static_cast<float> (last1);
+    second.lastGain = static_cast<float> (last2);
+    first.finishBlock (peak1);
+    second.finishBlock (peak2);
+}
+
+void CompressorStage::processSmoothedInSeries (CompressorStage& first, CompressorStage& second,
+                                               const juce::dsp::AudioBlock<double>& block) noexcept
+{
+    const int n = static_cast<int> (block.getNumSamples());
+    const int blockChannels = static_cast<int> (block.getNumChannels());
+    const int numChannels = std::min (blockChannels, first.detector.getNumChannels());
+
+    if (n == 0 || numChannels < 1 || numChannels > 2 || numChannels != std::min (blockChannels, second.detector.getNumChannels()))
+    {
+        auto io = block;
+        const juce::dsp::ProcessContextReplacing<double> context (io);
+        first.processSmoothed (context);
+        second.processSmoothed (context);
+        return;
+    }
+
+    first.meter.skip (n);
+    second.meter.skip (n);
+    vmath::runOnWideUnits ([&] {
+        if (numChannels == 2)
+            runInSeries<2> (first, second, block, n);
+        else
+            runInSeries<1> (first, second, block, n);
+    });
 }

@@ -52,6 +52,12 @@ public:
     /** Self-keyed processing of the context's block (callers pass one block as input and output). */
     void processSmoothed (const juce::dsp::ProcessContextReplacing<double>& context) noexcept;
 
+    /** first's processSmoothed and then second's on one block in place, with the values of
+        those two calls. For one or two channels the second stage runs a chunk behind the
+        first, so that its detector steps alongside the first stage's. Audio thread. */
+    static void processSmoothedInSeries (CompressorStage& first, CompressorStage& second,
+                                         const juce::dsp::AudioBlock<double>& block) noexcept;
+
     /** Clears the look-ahead rings of processBlockLookAhead, so that a
         look-ahead that was off for a while starts from silence. Audio thread. */
     void silenceLookAhead() noexcept
@@ -111,12 +117,31 @@ private:
     static Gain curveGain (const Curve& curve, double level) noexcept;
     /** curveGain on n levels at once: linear[i] and db[i] for levels[i]. */
     static void curveGains (const Curve& curve, const double* levels, double* linear, float* db, int n) noexcept;
+    /** curveGain on n levels (at most one pass of the curve), none of them under the quiet bound. */
+    static void loudGains (const Curve& curve, const double* level, double* linear, float* db, int n) noexcept;
+
+    /** The curve of one chunk's levels (Channels rows, a chunk apart, m used in each) applied
+        to the chunk's samples (samples[c][i]) in place; quiet levels leave their samples as
+        they are. Raises peakDb to the largest reduction, adds each row's reductions to
+        dbSums[row] and returns the last row's last gain. */
+    template <int Channels>
+    static double applyChunkGains (const Curve& curve, const double* levels, double* const* samples, int m,
+                                   double& peakDb, double* dbSums) noexcept;
+    template <int Channels>
+    static void runInSeries (CompressorStage& first, CompressorStage& second, const juce::dsp::AudioBlock<double>& block,
+                             int n) noexcept;
 
     /** Detector and curve over n samples of every channel's key (key (c) gives channel
-        c's samples); sink (c, i, gain) takes each gain. Channels 0 and 1 run in one pass. */
-    template <typename Keys, typename Sink>
+        c's samples); each gain scales target (c)'s sample in place (a target may be the
+        key itself). Channels 0 and 1 run in one pass. */
+    template <typename Keys, typename Targets>
     void runChannels (const Curve& curve, const LevelDetector::Coefficients& coefs, int numChannels, Keys&& key,
-                      int n, Sums& sums, Sink&& sink) noexcept;
+                      int n, Sums& sums, Targets&& target) noexcept;
+    /** runChannels for Channels channels from firstChannel on: adds each row's reductions
+        to dbSums, raises peakDb, returns the last row's last gain. */
+    template <int Channels>
+    double runRows (const Curve& curve, const LevelDetector::Coefficients& coefs, int firstChannel,
+                    const double* const* keys, double* const* targets, int n, double* dbSums, double& peakDb) noexcept;
     std::pair<double, double> processKeyed (juce::AudioBuffer<double>& audio, const juce::AudioBuffer<double>& key,
                                             bool lookAhead) noexcept;
     /** One piece of at most one prepared block: audio delayed by lookAheadSamples, gains by half of that. */

@@ -36,10 +36,7 @@ void DualStageLimiter::reset() noexcept
 
 void DualStageLimiter::process (const juce::dsp::AudioBlock<double>& block) noexcept
 {
-    auto io = block;
-    const juce::dsp::ProcessContextReplacing<double> context (io);
-    stage1.processSmoothed (context);
-    stage2.processSmoothed (context);
+    CompressorStage::processSmoothedInSeries (stage1, stage2, block);
 }
 
 double DualStageLimiter::getGainReductionDb() const noexcept
