@@ -158,8 +158,70 @@ void ArtworkFrames::draw (juce::Graphics& g, int index, juce::Rectangle<float> a
         heldGeneration = decodingGeneration;
     }
 
+    // A blit sets up its clip over the whole copy even where nothing of it is
+    // to be drawn; a copy outside the clip is left alone.
     if (heldResampled.isValid())
-        g.drawImageAt (heldResampled, (int) left + heldResampledOffset.x, (int) top + heldResampledOffset.y);
+        if (const auto at = juce::Point<int> ((int) left, (int) top) + heldResampledOffset;
+            g.clipRegionIntersects (heldResampled.getBounds() + at))
+            g.drawImageAt (heldResampled, at.x, at.y);
+}
+
+juce::Rectangle<int> ArtworkFrames::litAreaWithin (int index, juce::Rectangle<float> area) const
+{
+    if (! juce::isPositiveAndBelow (index, count) || area.isEmpty() || width <= 0 || height <= 0)
+        return {};
+    const auto lit = litAreaOf (index);
+    if (lit.isEmpty())
+        return {};
+    // The same reach as the display copies are cut to (see draw()).
+    const auto toArea = juce::RectanglePlacement (juce::RectanglePlacement::stretchToFit)
+                            .getTransformToFit ({ (float) width, (float) height }, area);
+    return lit.expanded (2).toFloat().transformedBy (toArea).getSmallestIntegerContainer().expanded (1);
+}
+
+juce::Rectangle<int> ArtworkFrames::opaqueInterior (int index, juce::Rectangle<float> area) const
+{
+    const auto bounds = area.getSmallestIntegerContainer();
+    if (! juce::isPositiveAndBelow (index, count) || bounds.isEmpty())
+        return {};
+
+    juce::Image shown (juce::Image::ARGB, bounds.getWidth(), bounds.getHeight(), true);
+    {
+        juce::Graphics g (shown);
+        g.setOrigin (-bounds.getPosition());
+        draw (g, index, area);
+    }
+
+    const juce::Image::BitmapData pixels (shown, juce::Image::BitmapData::readOnly);
+    const auto opaque = [&pixels] (int x, int y) { return pixels.getPixelColour (x, y).getAlpha() == 255; };
+    const auto allOpaque = [&opaque] (juce::Rectangle<int> r, bool rimOnly)
+    {
+        for (int y = r.getY(); y < r.getBottom(); ++y)
+        {
+            const bool wholeRow = ! rimOnly || y == r.getY() || y == r.getBottom() - 1;
+            if (! wholeRow)
+            {
+                if (! opaque (r.getX(), y) || ! opaque (r.getRight() - 1, y))
+                    return false;
+                continue;
+            }
+            for (int x = r.getX(); x < r.getRight(); ++x)
+                if (! opaque (x, y))
+                    return false;
+        }
+        return true;
+    };
+
+    // The first inset whose rim is covered; then the whole rectangle must be,
+    // since a picture may have holes as well as a rim.
+    const auto local = shown.getBounds();
+    for (int inset = 0; inset < juce::jmin (local.getWidth(), local.getHeight()) / 2; ++inset)
+        if (const auto r = local.reduced (inset); allOpaque (r, true))
+        {
+            const auto spared = r.reduced (1);
+            return ! spared.isEmpty() && allOpaque (r, false) ? spared + bounds.getPosition() : juce::Rectangle<int>();
+        }
+    return {};
 }
 
 void ArtworkFrames::prefetch (int index) const

@@ -40,6 +40,20 @@ public:
         it: the sampling positions are the same, so are the pixels. */
     void draw (juce::Graphics&, int index, juce::Rectangle<float> area) const;
 
+    /** Where frame `index`, drawn over `area` by draw(), can put anything: its
+        lit area carried into the coordinates of `area`, with the pixels around
+        it that resampling reaches. Decodes the frame unless the process has
+        decoded it before; empty for a blank frame. */
+    juce::Rectangle<int> litAreaWithin (int index, juce::Rectangle<float> area) const;
+
+    /** Where frame `index`, drawn over `area` by draw(), leaves no pixel
+        uncovered: the rectangle of whole pixels (in the coordinates of `area`)
+        inset from area's edges by as little as its transparent rim and corners
+        need, with a pixel to spare for contexts that draw it scaled. Empty when
+        the frame is missing or transparent inside. Made by drawing the frame
+        once, off screen. */
+    juce::Rectangle<int> opaqueInterior (int index, juce::Rectangle<float> area) const;
+
     /** The display copy that the last draw() showed (cut to where it has any
         light); a null image when draw() drew directly or nothing. A caller that
         keeps it keeps it in the process's cache too, so that showing that frame

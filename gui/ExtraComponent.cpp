@@ -81,8 +81,34 @@ int ExtraComponent::frameIndex() const
     return (int) std::round ((frameCount - 1.0f) * value);
 }
 
+namespace
+{
+/** Takes out of g's clip every opaque component within c (c included), in the
+    coordinates of `origin`: they paint over all they cover. */
+void excludeOpaque (juce::Graphics& g, const juce::Component& c, const juce::Component& origin)
+{
+    // Seen through a component drawn translucent, nothing within hides the sheen wholly.
+    if (! c.isVisible() || c.isTransformed() || c.getAlpha() < 1.0f)
+        return;
+    if (c.isOpaque())
+    {
+        g.excludeClipRegion (origin.getLocalArea (&c, c.getLocalBounds()));
+        return;
+    }
+    for (auto* child : c.getChildren())
+        excludeOpaque (g, *child, origin);
+}
+} // namespace
+
 void ExtraComponent::paint (juce::Graphics& g)
 {
+    // The sheen lies beneath the view's controls; what of them is opaque hides it.
+    if (auto* parent = getParentComponent())
+        for (int i = parent->getIndexOfChildComponent (this) + 1; i < parent->getNumChildComponents(); ++i)
+            excludeOpaque (g, *parent->getChildComponent (i), *this);
+    if (g.isClipEmpty())
+        return;
+
     const int index = frameIndex();
     frames.draw (g, index, getLocalBounds().toFloat());
     keptCopies[(size_t) index] = frames.lastDrawnCopy();

@@ -62,6 +62,7 @@ IOMeter::IOMeter (PluginProcessor& p, Supplier inputPeak, Supplier inputLevel, S
     }
 
     startTimer (pollTimer, pollIntervalMs);
+    addAndMakeVisible (interior);
     applyMode();
 
     modeSelector.setSliderStyle (juce::Slider::RotaryHorizontalVerticalDrag);
@@ -111,7 +112,13 @@ void IOMeter::applyMode()
     // The face selector has a picture per theme too.
     modeSelectorLAF.theme = t;
     modeSelectorLAF.loadImagesForStyle (modeSelectorLAF.getStyle());
+    placeInterior();
     repaint();
+}
+
+void IOMeter::placeInterior()
+{
+    interior.setBounds (background.opaqueInterior (0, getLocalBounds().toFloat()));
 }
 
 void IOMeter::sliderValueChanged (juce::Slider* slider)
@@ -192,6 +199,7 @@ void IOMeter::timerCallback (int timerId)
 
 void IOMeter::resized()
 {
+    placeInterior();
     const auto w = (float) getWidth(), h = (float) getHeight();
     needleArea = { 0.14f * w, 0.2f * h, 0.769f * w, 0.48f * h };
     driveArea = { 0.17f * w, 0.25f * h, 0.66f * w, 0.22f * h };
@@ -347,9 +355,21 @@ void IOMeter::repaintChanges (const Shown& before, const Shown& after)
                                                             vu ? needleArea : getLocalBounds().toFloat(),
                                                             needleArea, pictureBox (50, 50, 25, 200),
                                                             pictureBox (880, 50, 25, 200) };
+    // A strip's frame repaints where the old or the new frame has any light:
+    // a needle that moves a little repaints a little.
+    const std::array<const ArtworkFrames*, 5> strips { vu ? &driveFrames : &grNeedleFrames,
+                                                       vu ? &outputNeedleFrames : nullptr,
+                                                       vu ? &inputNeedleFrames : nullptr,
+                                                       &inputLedFrames, &outputLedFrames };
     for (size_t i = 0; i < after.frames.size(); ++i)
         if (after.frames[i] != before.frames[i])
-            repaint (frameAreas[i].getSmallestIntegerContainer().expanded (1));
+        {
+            if (const auto* strip = strips[i])
+                repaint (strip->litAreaWithin (before.frames[i], frameAreas[i])
+                             .getUnion (strip->litAreaWithin (after.frames[i], frameAreas[i])));
+            else
+                repaint (frameAreas[i].getSmallestIntegerContainer().expanded (1));
+        }
 
     for (int slot = 0; slot < (int) after.texts.size(); ++slot)
         if (after.texts[(size_t) slot] != before.texts[(size_t) slot] || ((after.warnings ^ before.warnings) & (1 << slot)) != 0)
@@ -360,12 +380,6 @@ void IOMeter::paint (juce::Graphics& g)
 {
     background.draw (g, 0, getLocalBounds().toFloat());
 
-    const auto readout = [this, &g] (float value, int decimals, juce::Rectangle<int> box, bool warn)
-    {
-        g.setFont (readoutFont (box));
-        g.setColour (warn ? juce::Colours::red : juce::Colours::white);
-        g.drawFittedText (juce::String (value, decimals), box, juce::Justification::centred, 1);
-    };
     const auto scaleBox = pictureBox (180, 287, 600, 46);
 
     if (mode == vuFace)
@@ -376,8 +390,8 @@ void IOMeter::paint (juce::Graphics& g)
         drawFrame (g, scaleFrames, 0, scaleBox);
 
         const float inPeak = inputPeakHold.getCurrentValue(), outPeak = outputPeakHold.getCurrentValue();
-        readout (inPeak, 2, readoutBox (Readout::leftPeak), inPeak >= warningDb);
-        readout (outPeak, 2, readoutBox (Readout::rightPeak), outPeak >= warningDb);
+        drawReadout (g, 0, inPeak, 2, readoutBox (Readout::leftPeak), inPeak >= warningDb);
+        drawReadout (g, 1, outPeak, 2, readoutBox (Readout::rightPeak), outPeak >= warningDb);
     }
     else if (mode == gainReductionFace)
     {
@@ -385,14 +399,38 @@ void IOMeter::paint (juce::Graphics& g)
         drawFrame (g, scaleFrames, 1, scaleBox);
 
         const bool stereo = isStereo();
-        readout (gr1Hold.getCurrentValue(), 2, readoutBox (stereo ? Readout::leftPeak : Readout::centrePeak), false);
+        drawReadout (g, 0, gr1Hold.getCurrentValue(), 2, readoutBox (stereo ? Readout::leftPeak : Readout::centrePeak), false);
         if (stereo)
-            readout (gr2Hold.getCurrentValue(), 2, readoutBox (Readout::rightPeak), false);
+            drawReadout (g, 1, gr2Hold.getCurrentValue(), 2, readoutBox (Readout::rightPeak), false);
     }
 
-    readout (inputLevelHold.getCurrentValue(), 1, readoutBox (Readout::inputLevel), inputLevelDb >= warningDb);
-    readout (outputLevelHold.getCurrentValue(), 1, readoutBox (Readout::outputLevel), outputLevelDb >= warningDb);
+    drawReadout (g, 2, inputLevelHold.getCurrentValue(), 1, readoutBox (Readout::inputLevel), inputLevelDb >= warningDb);
+    drawReadout (g, 3, outputLevelHold.getCurrentValue(), 1, readoutBox (Readout::outputLevel), outputLevelDb >= warningDb);
 
     drawFrame (g, inputLedFrames, vuFrameFor (inputLevelDb, ledFrameCount - 1), pictureBox (50, 50, 25, 200));
     drawFrame (g, outputLedFrames, vuFrameFor (outputLevelDb, ledFrameCount - 1), pictureBox (880, 50, 25, 200));
+}
+
+void IOMeter::drawReadout (juce::Graphics& g, int slot, float value, int decimals, juce::Rectangle<int> box, bool warn)
+{
+    // What drawFittedText would draw, without laying the text out again (nor
+    // looking its layout up among every text drawn) while it stays the same.
+    if (box.isEmpty() || ! g.clipRegionIntersects (box))
+        return;
+
+    auto& r = readoutTexts[(size_t) slot];
+    const auto text = juce::String (value, decimals);
+    const auto font = readoutFont (box);
+    if (text != r.text || box != r.box || font != r.font)
+    {
+        r.text = text;
+        r.box = box;
+        r.font = font;
+        r.glyphs.clear();
+        r.glyphs.addFittedText (font, text, (float) box.getX(), (float) box.getY(), (float) box.getWidth(),
+                                (float) box.getHeight(), juce::Justification::centred, 1, 0.0f);
+    }
+    g.setFont (font);
+    g.setColour (warn ? juce::Colours::red : juce::Colours::white);
+    r.glyphs.draw (g);
 }

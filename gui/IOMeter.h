@@ -81,6 +81,12 @@ public:
     juce::Font readoutFont (juce::Rectangle<int> box) const;
     juce::Image getBackground() const { return background[0]; }
 
+    /** Where the face covers every pixel of the meter (meter pixels): a child
+        that is opaque there draws the meter's picture over it, so that what
+        repaints inside (needles, drive, read-outs, LEDs) leaves alone whatever
+        lies beneath the meter. Empty while no face is known. */
+    juce::Rectangle<int> getOpaqueInterior() const { return interior.getBounds(); }
+
     LAFs::SliderLAF modeSelectorLAF { 32, true, false };
     ZSlider modeSelector { {} };
 
@@ -102,6 +108,35 @@ private:
     juce::Rectangle<int> textBox (float x, float y, float w, float h) const;
     juce::Rectangle<float> pictureBox (float x, float y, float w, float h) const;
     bool isStereo() const;
+    void placeInterior();
+
+    /** The meter drawn within the opaque part of its face. */
+    struct Interior : public juce::Component
+    {
+        explicit Interior (IOMeter& m) : meter (m)
+        {
+            setOpaque (true);
+            setInterceptsMouseClicks (false, false);
+        }
+        void paint (juce::Graphics& g) override
+        {
+            // The meter's own drawing, moved by whole pixels: the same pixels.
+            g.setOrigin (-getPosition());
+            meter.paint (g);
+        }
+        IOMeter& meter;
+    };
+
+    /** A read-out's text as laid out for its box and font, kept until the text, box or font changes. */
+    struct ReadoutText
+    {
+        juce::String text;
+        juce::Font font;
+        juce::Rectangle<int> box;
+        juce::GlyphArrangement glyphs;
+    };
+    void drawReadout (juce::Graphics&, int slot, float value, int decimals, juce::Rectangle<int> box, bool warn);
+    std::array<ReadoutText, 4> readoutTexts;
 
     /** Everything a paint shows that the polled values move: frames, read-out texts and colours. */
     struct Shown
@@ -143,6 +178,7 @@ private:
     float inputNeedleDb = -100.0f, outputNeedleDb = -100.0f;
     ArtworkFrames background;
     bool scaleShowsStereo = true;   // which scale picture applyMode loaded last
+    Interior interior { *this };    // beneath the face selector
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (IOMeter)
 };

@@ -18,25 +18,28 @@ fi
 
 # What an open editor costs its process (peak memory, first opening, idle CPU
 # with audio running), in both themes and views and with a second editor,
-# against the targets loosened twofold for a busy machine. Idle CPU is held to
-# a wider bound: the timers' own dispatch and, in the first seconds after
-# opening, the first decode of each sheen and meter frame keep it above its
-# target for now, and the bound still catches the whole-view repaints coming
-# back. After ctest, so that the tests do not load the machine meanwhile.
+# against the targets loosened twofold for a busy machine. Idle CPU in these
+# two-second windows is held to twice the worst seen on the shared development
+# machine (11.4 %), not to its 5 % target: the first decode of each sheen and
+# meter frame falls in them, and a shared machine swings the same run by a
+# third. Two editors decode twice and keep the wider bound of before (their
+# worst there: 24 %). After ctest, so that the tests do not load the machine
+# meanwhile.
 probe="$build_dir/tools/y52probe"
 probe_run() {
+    local cpu_limit="$1"; shift
     if [ -z "${DISPLAY:-}" ] && command -v xvfb-run >/dev/null 2>&1; then
-        xvfb-run -a -s "-screen 0 1280x1024x24" "$probe" --seconds 2 --check --loosen 2 --cpu-limit 30 "$@"
+        xvfb-run -a -s "-screen 0 1280x1024x24" "$probe" --seconds 2 --check --loosen 2 --cpu-limit "$cpu_limit" "$@"
     else
-        "$probe" --seconds 2 --check --loosen 2 --cpu-limit 30 "$@"
+        "$probe" --seconds 2 --check --loosen 2 --cpu-limit "$cpu_limit" "$@"
     fi
 }
 for theme in dark bright; do
     for view in full compact; do
-        probe_run --theme "$theme" --view "$view"
+        probe_run 23 --theme "$theme" --view "$view"
     done
 done
-probe_run --theme dark --view full --instances 2
+probe_run 30 --theme dark --view full --instances 2
 
 # Parameter changes from several threads while blocks run, and host-thread state
 # calls beside the editor's: under ThreadSanitizer, any data race fails the run.

@@ -16,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstring>
 #include <set>
 #include <vector>
@@ -208,4 +209,59 @@ TEST (GuiArtworkFrames, TheSheenShowsEveryFrameAgainWithoutDecodingIt)
 
     round();
     EXPECT_EQ (cache.decodedBytes(), afterFirst);
+}
+
+TEST (GuiArtworkFrames, ALitAreaHoldsAllAFrameDrawsAndAnOpaqueInteriorIsCoveredWhole)
+{
+    ScopedTestHome home;
+    // Fractional places and sizes, a stretch and a shrink: the areas must hold
+    // wherever the display copy's pixels fall.
+    const std::array<juce::Rectangle<float>, 3> areas { juce::Rectangle<float> (33.6f, 40.2f, 185.3f, 96.9f),
+                                                        { 2.0f, 3.0f, 370.0f, 196.0f },
+                                                        { 0.5f, 0.25f, 410.7f, 230.1f } };
+    const auto drawn = [] (const ArtworkFrames& frames, int index, juce::Rectangle<float> area)
+    {
+        juce::Image image (juce::Image::ARGB, 420, 240, true);
+        juce::Graphics g (image);
+        frames.draw (g, index, area);
+        return image;
+    };
+
+    for (const auto& [picture, frameCount] : { std::pair<Artwork::Picture, int> { Artwork::Picture::vuNeedleIn, 129 },
+                                               { Artwork::Picture::vuDrive, 140 }, { Artwork::Picture::vuLedOut, 48 } })
+    {
+        const ArtworkFrames frames (picture, Artwork::darkTheme, frameCount);
+        for (int index : { 0, 1, frameCount / 2, frameCount - 1 })
+            for (const auto& area : areas)
+            {
+                const auto lit = frames.litAreaWithin (index, area);
+                const auto image = drawn (frames, index, area);
+                int outside = 0;
+                for (int y = 0; y < image.getHeight(); ++y)
+                    for (int x = 0; x < image.getWidth(); ++x)
+                        outside += image.getPixelAt (x, y).getAlpha() != 0 && ! lit.contains (x, y) ? 1 : 0;
+                EXPECT_EQ (outside, 0) << Artwork::resourceName (picture, 0) << " frame " << index << " in " << area.toString();
+            }
+    }
+
+    // The meter face: a rounded, rimmed picture. Its interior is covered to the
+    // last pixel and takes in all but a thin rim.
+    const ArtworkFrames face (Artwork::Picture::vuFace, Artwork::darkTheme, 1);
+    for (const auto& area : areas)
+    {
+        const auto interior = face.opaqueInterior (0, area);
+        const auto image = drawn (face, 0, area);
+        ASSERT_FALSE (interior.isEmpty()) << area.toString();
+        EXPECT_TRUE (area.getSmallestIntegerContainer().contains (interior));
+        EXPECT_GE (interior.getWidth(), area.getWidth() - 16) << area.toString();
+        EXPECT_GE (interior.getHeight(), area.getHeight() - 16) << area.toString();
+        int uncovered = 0;
+        for (int y = interior.getY(); y < interior.getBottom(); ++y)
+            for (int x = interior.getX(); x < interior.getRight(); ++x)
+                uncovered += image.getPixelAt (x, y).getAlpha() != 255 ? 1 : 0;
+        EXPECT_EQ (uncovered, 0) << area.toString();
+    }
+
+    // A picture with light only here and there has no interior at all.
+    EXPECT_TRUE (ArtworkFrames (Artwork::Picture::vuNeedleIn, Artwork::darkTheme, 129).opaqueInterior (5, areas[0]).isEmpty());
 }

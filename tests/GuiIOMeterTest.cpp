@@ -357,3 +357,48 @@ TEST (GuiIOMeter, TheGainReductionFaceTakesTheMonoScaleAsSoonAsTheInputIsMono)
     const auto mono = Artwork::cutFrames (Artwork::load (Artwork::Picture::vuScaleMono, f.meter->theme), 2);
     EXPECT_TRUE (f.meter->getScaleFrames()[1].getPixelAt (150, 20) == mono[1].getPixelAt (150, 20));
 }
+
+TEST (GuiIOMeter, ItsOpaqueInteriorShowsExactlyTheMeterAndHoldsWhatMovesOnIt)
+{
+    // The interior is declared opaque, so nothing beneath the meter is drawn
+    // there: over a red backdrop, it must show the very pixels of the meter's
+    // own drawing over red, for both faces and a moving meter.
+    MeterFixture f;
+    f.values = { -6.0f, -9.0f, -8.0f, -10.0f, 6.0f, 4.0f };
+    for (int face : { IOMeter::vuFace, IOMeter::gainReductionFace })
+    {
+        f.meter->modeSelector.setValue (face, juce::sendNotificationSync);
+        f.ticks (5);
+        const auto interior = f.meter->getOpaqueInterior();
+        ASSERT_FALSE (interior.isEmpty());
+        for (auto r : { IOMeter::Readout::inputLevel, IOMeter::Readout::outputLevel, IOMeter::Readout::leftPeak,
+                        IOMeter::Readout::rightPeak })
+            EXPECT_TRUE (interior.contains (f.meter->readoutBox (r))) << (int) r;
+        EXPECT_TRUE (interior.contains (f.units (50, 50, 855, 200))); // the LED columns and the needles between
+
+        // The meter's parent paints the red: a parent leaves out of its own
+        // painting whatever an opaque component within covers.
+        struct Backdrop : juce::Component
+        {
+            void paint (juce::Graphics& g) override { g.fillAll (juce::Colours::red); }
+        } backdrop;
+        backdrop.setBounds (f.view.getBounds());
+        const auto place = f.meter->getBounds();
+        backdrop.addAndMakeVisible (*f.meter);
+        const auto shown = backdrop.createComponentSnapshot (place, true, 1.0f);
+        f.view.addAndMakeVisible (*f.meter);
+
+        juce::Image own (juce::Image::ARGB, f.meter->getWidth(), f.meter->getHeight(), true);
+        {
+            juce::Graphics g (own);
+            g.fillAll (juce::Colours::red);
+            f.meter->paint (g);
+        }
+        int differing = 0;
+        const auto selector = f.meter->modeSelector.getBounds();
+        for (int y = interior.getY(); y < interior.getBottom(); ++y)
+            for (int x = interior.getX(); x < interior.getRight(); ++x)
+                differing += ! selector.contains (x, y) && shown.getPixelAt (x, y) != own.getPixelAt (x, y) ? 1 : 0;
+        EXPECT_EQ (differing, 0) << "face " << face;
+    }
+}

@@ -2,6 +2,7 @@
 //
 //   y52probe [--theme dark|bright] [--view full|compact] [--instances N]
 //            [--seconds S] [--warm W] [--silence] [--check] [--loosen F] [--cpu-limit P]
+//            [--polling-loop]
 //
 // It builds N instances of the processor in this process, runs stereo 48 kHz
 // audio through each on its own thread at real-time pace (a tone whose level
@@ -19,8 +20,16 @@
 // 1 when one is missed; --cpu-limit replaces the idle-CPU target (percent of one
 // core, not loosened). --warm W lets the open editors run W seconds before CPU
 // is counted, so that what they decode once (the sheen's 12 s cycle, the
-// meter frames the needles reach) is behind them: the steady state. Needs a display (Xvfb will do). HOME points at a fresh
-// folder for the run, so no user settings or presets are read or written.
+// meter frames the needles reach) is behind them: the steady state.
+//
+// While editors are open, the message loop sleeps until its next event, as a
+// host's does. --polling-loop runs it as the framework's runDispatchLoopUntil
+// does instead, waking every millisecond to look for messages (as this probe
+// did before): that costs the process about 1 % of a core of its own, which no
+// host pays, and is there to compare with figures taken that way.
+//
+// Needs a display (Xvfb will do). HOME points at a fresh folder for the run, so
+// no user settings or presets are read or written.
 
 #include "processor/ParameterIds.h"
 #include "processor/PluginProcessor.h"
@@ -40,6 +49,13 @@
 #include <memory>
 #include <thread>
 #include <vector>
+
+namespace juce
+{
+// The framework's own step of its message loop (declared in its message
+// manager, not in a header): with false, it sleeps until an event arrives.
+bool dispatchNextMessageOnSystemQueue (bool returnIfNoPendingMessages);
+}
 
 namespace
 {
@@ -68,6 +84,29 @@ double threadCpuSeconds()
     timespec t {};
     clock_gettime (CLOCK_THREAD_CPUTIME_ID, &t);
     return (double) t.tv_sec + (double) t.tv_nsec * 1.0e-9;
+}
+
+bool pollingLoop = false;
+
+/** Runs the message loop for ms milliseconds: asleep between events unless
+    --polling-loop asked for the framework's polling loop. */
+void runMessageLoop (int ms)
+{
+    if (pollingLoop)
+    {
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (ms);
+        return;
+    }
+
+    // A timer due at the end wakes the loop even when nothing else would.
+    struct Alarm : juce::Timer
+    {
+        void timerCallback() override { stopTimer(); }
+    } alarm;
+    alarm.startTimer (juce::jmax (1, ms));
+    const double end = juce::Time::getMillisecondCounterHiRes() + ms;
+    while (juce::Time::getMillisecondCounterHiRes() < end)
+        juce::dispatchNextMessageOnSystemQueue (false);
 }
 
 /** A line of /proc/self/status ("VmRSS", "VmHWM") in MB; 0 when unreadable. */
@@ -163,7 +202,7 @@ private:
 int usage()
 {
     std::cerr << "usage: y52probe [--theme dark|bright] [--view full|compact] [--instances N] [--seconds S]"
-                 " [--warm W] [--silence] [--check] [--loosen F] [--cpu-limit P]" << std::endl;
+                 " [--warm W] [--silence] [--check] [--loosen F] [--cpu-limit P] [--polling-loop]" << std::endl;
     return 2;
 }
 } // namespace
@@ -187,6 +226,7 @@ int main (int argc, char** argv)
         else if (arg == "--silence") silence = true;
         else if (arg == "--loosen") loosen = juce::jmax (1.0, next().getDoubleValue());
         else if (arg == "--cpu-limit") cpuLimit = juce::jmax (0.0, next().getDoubleValue());
+        else if (arg == "--polling-loop") pollingLoop = true;
         else return usage();
     }
 
@@ -211,7 +251,7 @@ int main (int argc, char** argv)
         for (int i = 0; i < instances; ++i)
         {
             const double opened = all[(size_t) i]->open();
-            juce::MessageManager::getInstance()->runDispatchLoopUntil ((int) (settleSeconds * 1000.0));
+            runMessageLoop ((int) (settleSeconds * 1000.0));
             const double peak = statusMb ("VmHWM");
             if (i == 0)
                 firstOpen = opened;
@@ -228,9 +268,9 @@ int main (int argc, char** argv)
             return s;
         };
         if (warm > 0.0)
-            juce::MessageManager::getInstance()->runDispatchLoopUntil ((int) (warm * 1000.0));
+            runMessageLoop ((int) (warm * 1000.0));
         const double wallStart = secondsNow(), cpuStart = processCpuSeconds(), audioStart = audioCpu();
-        juce::MessageManager::getInstance()->runDispatchLoopUntil ((int) (seconds * 1000.0));
+        runMessageLoop ((int) (seconds * 1000.0));
         const double wall = secondsNow() - wallStart;
         const double cpu = processCpuSeconds() - cpuStart, audio = audioCpu() - audioStart;
         const double peak = statusMb ("VmHWM");
