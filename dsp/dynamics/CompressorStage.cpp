@@ -90,8 +90,10 @@ CompressorStage::Curve CompressorStage::loadCurve() const noexcept
 
 CompressorStage::Gain CompressorStage::curveGain (const Curve& curve, double level) noexcept
 {
-    Gain g;
-    curveGains (curve, &level, &g.linear, &g.db, 1);
+    // A level under the quiet bound is under the knee: its gain is 1.
+    Gain g { 1.0, 0.0f };
+    if (! (level < curve.quietBelow))
+        loudGains (curve, &level, &g.linear, &g.db, 1);
     return g;
 }
 
@@ -163,43 +165,6 @@ void CompressorStage::loudGains (const Curve& curve, const double* level, double
                 linear[lanes * g + lane] = result[lane];
                 db[lanes * g + lane] = gain[lane];
             }
-    }
-}
-
-void CompressorStage::curveGains (const Curve& curve, const double* levels, double* linear, float* db, int n) noexcept
-{
-    for (int start = 0; start < n; start += curvePass)
-    {
-        const int m = std::min (curvePass, n - start);
-        const double* level = levels + start;
-
-        // Levels under the knee have the gain 1; only the others, packed together,
-        // go through the log and the power.
-        int loud[curvePass];
-        double loudLevel[curvePass];
-        // Packed without a branch: levels cross the bound too often to predict.
-        int count = 0;
-        for (int i = 0; i < m; ++i)
-        {
-            loud[count] = i;
-            loudLevel[count] = level[i];
-            count += ! (level[i] < curve.quietBelow) ? 1 : 0;
-        }
-        std::fill (linear + start, linear + start + m, 1.0);
-        std::fill (db + start, db + start + m, 0.0f);
-        if (count == 0)
-            continue;
-
-        double loudLinear[curvePass];
-        float loudDb[curvePass];
-        loudGains (curve, loudLevel, loudLinear, loudDb, count);
-
-        for (int j = 0; j < count; ++j)
-        {
-            const int i = start + loud[j];
-            db[i] = loudDb[j];
-            linear[i] = loudLinear[j];
-        }
     }
 }
 

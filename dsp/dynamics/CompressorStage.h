@@ -115,8 +115,6 @@ private:
 
     Curve loadCurve() const noexcept;
     static Gain curveGain (const Curve& curve, double level) noexcept;
-    /** curveGain on n levels at once: linear[i] and db[i] for levels[i]. */
-    static void curveGains (const Curve& curve, const double* levels, double* linear, float* db, int n) noexcept;
     /** curveGain on n levels (at most one pass of the curve), none of them under the quiet bound. */
     static void loudGains (const Curve& curve, const double* level, double* linear, float* db, int n) noexcept;
 
