@@ -183,7 +183,7 @@ Y52_KERNEL void sineFour (const float* from, float* to, double) noexcept
 // VectorMathKernels.h, for callers that build their own wide loops around them.
 using vmath::kernels::Eight;
 using vmath::kernels::foldEight;
-using vmath::kernels::sineEightPolynomial;
+using vmath::kernels::sineEightOfFold;
 using vmath::kernels::sineEightReduced;
 
 Y52_KERNEL void sineEight (const float* from, float* to, double extra) noexcept
@@ -235,9 +235,9 @@ Y52_KERNEL void foldedSineChains (const float* from, float* to, double extra) no
         reduced &= r;
     }
     for (int c = 0; c < Chains; ++c)
-        v[c] = foldEight<4> (sineEightPolynomial (v[c]));
+        v[c] = foldEight<4> (sineEightOfFold (v[c]));
     for (int c = 0; c < Chains; ++c)
-        v[c] = foldEight<2> (sineEightPolynomial (v[c]));
+        v[c] = foldEight<2> (sineEightOfFold (v[c]));
 
     if (reduced == 0xff)
     {
