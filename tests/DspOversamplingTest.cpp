@@ -357,6 +357,43 @@ TEST (LatencyDelay, ClampsToItsOneSecondRing)
     EXPECT_EQ (peakIndex (y, 0), 99);
 }
 
+TEST (LatencyDelay, ARingSizedForItsLongestDelayDelaysAsTheOneSecondRing)
+{
+    // Blocks longer than the prepared one, delays changed (up to the longest and
+    // back) and silencing between blocks: the short ring must replay exactly what
+    // the one-second ring does.
+    constexpr int longest = 37, prepared = 16;
+    LatencyDelay small (500), full (500);
+    small.prepare ({ 48000.0, (juce::uint32) prepared, 2 }, longest);
+    full.prepare ({ 48000.0, (juce::uint32) prepared, 2 });
+    EXPECT_EQ (small.getSize(), longest + prepared);
+
+    juce::Random random (11);
+    const int lengths[] { 16, 1, 53, 16, 200, 7, 16, 90 };
+    const double delays[] { 0.0, 37.0, 5.0, 36.0, 37.0, 1.0, 20.0, 37.0 };
+    for (int round = 0; round < 24; ++round)
+    {
+        const int k = round % 8;
+        small.setDelay (delays[k], round % 3 == 0 ? -1 : round % 2);
+        full.setDelay (delays[k], round % 3 == 0 ? -1 : round % 2);
+        if (round == 13)
+        {
+            small.silencePending (longest);
+            full.silencePending (longest);
+        }
+
+        juce::AudioBuffer<double> a (2, lengths[k]);
+        for (int c = 0; c < 2; ++c)
+            for (int i = 0; i < lengths[k]; ++i)
+                a.setSample (c, i, random.nextDouble() - 0.5);
+        auto b = a;
+        small.process (a);
+        full.process (b);
+        SCOPED_TRACE (round);
+        dsptest::expectSameSamples (a, b);
+    }
+}
+
 //==============================================================================
 TEST (DryWetStage, ProportionsZeroAndOne)
 {

@@ -66,6 +66,39 @@ TEST (VectorMath, SineIsWithinTwoUlpsOfTheLibraryAndPassesSpecialValuesThrough)
     EXPECT_EQ (special[0], 0.0f);
 }
 
+TEST (VectorMath, FoldedSinesAreTheirRoundsOfSineAndFoldBitForBit)
+{
+    // The curve's later rounds take a shortened reduction; every value must still
+    // come out as sinFloats and the fold, step by step, give it (this build has no
+    // fused steps). Arguments beyond the single-precision bound take the wide path's
+    // other branch.
+    const auto fold = [] (float s, int power) {
+        float p = s * s;
+        if (power >= 4)
+            p = p * p;
+        if (power >= 8)
+            p = p * p;
+        return std::abs (p) + s - 0.1f;
+    };
+    const auto sine = [] (float x) {
+        float y;
+        vmath::sinFloats (&x, &y, 1);
+        return y;
+    };
+
+    auto in = spread (-12.0f, 12.0f, 400001);
+    for (const float x : { 0.0f, -0.0f, 1.5707964f, -1.5707964f, 3.1415927f, 2.0e4f, 1.0e-30f })
+        in.push_back (x);
+    std::vector<float> out (in.size());
+    vmath::foldedSines (in.data(), out.data(), (int) in.size());
+    for (size_t i = 0; i < in.size(); ++i)
+    {
+        const float expected = fold (sine (fold (sine (fold (sine (in[i]), 8)), 4)), 2);
+        ASSERT_EQ (std::memcmp (&out[i], &expected, sizeof (float)), 0)
+            << "x " << in[i] << ": " << out[i] << " against " << expected;
+    }
+}
+
 TEST (VectorMath, DecibelsMatchTheFrameworksConversionIncludingItsFloor)
 {
     std::vector<double> in;

@@ -11,10 +11,13 @@ LatencyDelay::LatencyDelay (int capacity)
     ring.clear();
 }
 
-void LatencyDelay::prepare (const juce::dsp::ProcessSpec& spec)
+void LatencyDelay::prepare (const juce::dsp::ProcessSpec& spec, int longestDelay)
 {
     sampleRate = spec.sampleRate;
-    const int newSize = juce::jmax (minimumSize, (int) spec.sampleRate);
+    // A block fits beside the longest delay, so that process takes it in one piece.
+    const int newSize = juce::jmax (minimumSize, longestDelay >= 0
+                                                     ? longestDelay + juce::jmax (1, (int) spec.maximumBlockSize)
+                                                     : (int) spec.sampleRate);
     ring.setSize (juce::jlimit (1, numDelayedChannels, (int) spec.numChannels), newSize);
     size.store (newSize);
     reset();

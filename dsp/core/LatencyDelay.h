@@ -13,8 +13,11 @@ class LatencyDelay
 public:
     explicit LatencyDelay (int capacity);
 
-    /** The ring becomes one second long (at least 4 samples) and is cleared. */
-    void prepare (const juce::dsp::ProcessSpec& spec);
+    /** The ring becomes one second long (at least 4 samples) and is cleared. With
+        longestDelay given (samples, at least 0), the ring holds that delay and one
+        prepared block instead: an owner whose delays never exceed it keeps the ring
+        small enough to stay in the processor's caches. */
+    void prepare (const juce::dsp::ProcessSpec& spec, int longestDelay = -1);
 
     /** Samples, clamped to [0, size - 1]; channel -1 sets both, 0 left, 1 right. */
     void setDelay (double samples, int channel = -1) noexcept;

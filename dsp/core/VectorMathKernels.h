@@ -47,6 +47,27 @@ Y52_INLINE_KERNEL Eight sineEightPolynomial (Eight x) noexcept
     return _mm256_blendv_ps (s, x, _mm256_cmp_ps (x, _mm256_setzero_ps(), _CMP_EQ_OQ));
 }
 
+/** sineEightPolynomial for arguments that a fold of a sine produced (foldEight
+    of values within [-1, 1]): they lie within [-1.1, 1.9] and are never -0. There
+    k is 0 or 1, the third part of pi cannot move an r of at least 1.24 (it is far
+    under half a unit in r's last place), and a +0 comes out as +0 by itself, so
+    both steps are left out: the results are sineEightPolynomial's. */
+Y52_INLINE_KERNEL Eight sineEightOfFold (Eight x) noexcept
+{
+    const Eight shift = _mm256_set1_ps (floatRoundingShift);
+    const Eight shifted = _mm256_fmadd_ps (x, _mm256_set1_ps (oneOverPi), shift);
+    const Eight k = _mm256_sub_ps (shifted, shift);
+    const __m256i flip = _mm256_slli_epi32 (_mm256_castps_si256 (shifted), 31);
+    Eight r = _mm256_fnmadd_ps (k, _mm256_set1_ps (piFirst), x);
+    r = _mm256_fnmadd_ps (k, _mm256_set1_ps (piSecond), r);
+
+    const Eight r2 = _mm256_mul_ps (r, r);
+    Eight p = _mm256_fmadd_ps (r2, _mm256_set1_ps (2.6057812261610116e-06f), _mm256_set1_ps (-0.00019809603190490318f));
+    p = _mm256_fmadd_ps (p, r2, _mm256_set1_ps (0.00833306625040227f));
+    p = _mm256_fmadd_ps (p, r2, _mm256_set1_ps (-0.16666659550614704f));
+    return _mm256_xor_ps (_mm256_fmadd_ps (_mm256_mul_ps (p, r2), r, r), _mm256_castsi256_ps (flip));
+}
+
 /** The single-precision sine of eight values (a zero keeps its sign); reduced
     gets one bit per lane whose argument is within the bound, the others' results
     are not meaningful. */
@@ -59,17 +80,21 @@ Y52_INLINE_KERNEL Eight sineEightReduced (Eight x, int& reduced) noexcept
 }
 
 /** One fold of the sine curve on eight values: |s^Power| + s - 0.1, the power by
-    squaring, every step a single-precision operation. */
+    squaring, every step a single-precision operation. The powers are even, so the
+    power is its own magnitude. */
 template <int Power>
 Y52_INLINE_KERNEL Eight foldEight (Eight s) noexcept
 {
+    static_assert (Power == 2 || Power == 4 || Power == 8);
     Eight p = _mm256_mul_ps (s, s);
     if constexpr (Power >= 4)
         p = _mm256_mul_ps (p, p);
     if constexpr (Power >= 8)
         p = _mm256_mul_ps (p, p);
-    const Eight magnitude = _mm256_andnot_ps (_mm256_set1_ps (-0.0f), p);
-    return _mm256_sub_ps (_mm256_add_ps (magnitude, s), _mm256_set1_ps (0.1f));
+    // The compiler may fuse a product with the sum it feeds: the power's last
+    // rounding is kept by handing it over through a register as it stands.
+    asm ("" : "+x" (p));
+    return _mm256_sub_ps (_mm256_add_ps (p, s), _mm256_set1_ps (0.1f));
 }
 
 #undef Y52_INLINE_KERNEL

@@ -49,12 +49,17 @@ void OversamplerBank::silenceFilters() noexcept
     fir->reset();
 }
 
-void OversamplerBank::silenceLines() noexcept
+int OversamplerBank::longestLatency() const noexcept
 {
     int largest = ownPathLatency;
     for (const auto latency : stageLatency)
         largest = juce::jmax (largest, (int) latency);
+    return largest;
+}
 
+void OversamplerBank::silenceLines() noexcept
+{
+    const int largest = longestLatency();
     for (auto& d : delays)
         d->silencePending (largest);
 }
@@ -72,8 +77,9 @@ void OversamplerBank::prepare (const juce::dsp::ProcessSpec& newSpec)
     work.setSize (juce::jmax (1, (int) spec.numChannels), preparedBlockSize * 2);
     work.clear();
 
+    // The lines only ever delay by one of the latencies: their rings need no more.
     for (auto& d : delays)
-        d->prepare (spec);
+        d->prepare (spec, longestLatency());
 
     for (auto& os : oversamplers)
     {

@@ -100,6 +100,8 @@ public:
 
 private:
     void createStages();
+    /** Samples: the longest delay any stage or the own path sets on the lines. */
+    int longestLatency() const noexcept;
 
     juce::dsp::AudioBlock<double> upOwn (juce::dsp::AudioBlock<double>& piece) noexcept;
     void downOwn (juce::dsp::AudioBlock<double>& piece) noexcept;

@@ -115,24 +115,46 @@ struct Lane
 
 #define Y52_FUSED inline __attribute__ ((always_inline, target ("avx2,fma")))
 
-/** Offset steps j = from ... to - 1 of a group for every lane, in place: exactly
-    OnePoleLP::removeOffset (then the curve's gain), written in scalar operations
-    that no build fuses. keep is 1 - coefficient, in double precision. */
+/** Offset steps j = from ... to - 1 of a group for every lane: exactly
+    OnePoleLP::removeOffset's recurrence, written in scalar operations that no
+    build fuses. dry holds each value's share (1 - coefficient) * value in double
+    precision, worked out beforehand; each new state goes to held, from which
+    offsetsRemoved takes the outputs. Only the steps that wait on each other are
+    left here, so that the processor has room beside them for other work. */
 template <int Channels>
-Y52_FUSED void offsetSteps (float* group, int from, int to, __m128* state, const __m128* coefficient,
-                            const __m128d* keep) noexcept
+Y52_FUSED void offsetSteps (const double* dry, float* held, int from, int to, __m128* state,
+                            const __m128* coefficient) noexcept
 {
-    const __m128 gainUp = _mm_set_ss (Y_418::curveGainUp);
     for (int j = from; j < to; ++j)
         for (int c = 0; c < Channels; ++c)
         {
-            float* v = group + c * groupLength + j;
-            const __m128 x = _mm_load_ss (v);
-            const __m128d dry = _mm_mul_sd (keep[c], _mm_cvtss_sd (_mm_setzero_pd(), x));
-            const __m128d held = _mm_cvtss_sd (_mm_setzero_pd(), _mm_mul_ss (coefficient[c], state[c]));
-            state[c] = _mm_cvtsd_ss (state[c], _mm_add_sd (dry, held));
-            _mm_store_ss (v, _mm_mul_ss (_mm_sub_ss (x, state[c]), gainUp));
+            const __m128d kept = _mm_cvtss_sd (_mm_setzero_pd(), _mm_mul_ss (coefficient[c], state[c]));
+            state[c] = _mm_cvtsd_ss (state[c], _mm_add_sd (_mm_load_sd (dry + c * groupLength + j), kept));
+            _mm_store_ss (held + c * groupLength + j, state[c]);
         }
+}
+
+/** The dry shares of a group's values for offsetSteps, four at a time: the
+    product of removeOffset in double precision. */
+template <int Channels>
+Y52_FUSED void offsetShares (const float* group, const __m256d* keep, double* dry) noexcept
+{
+    for (int c = 0; c < Channels; ++c)
+        for (int j = 0; j < groupLength; j += 4)
+            _mm256_storeu_pd (dry + c * groupLength + j,
+                              _mm256_mul_pd (keep[c], _mm256_cvtps_pd (_mm_loadu_ps (group + c * groupLength + j))));
+}
+
+/** The outputs of a group's offset steps, in place, eight at a time: each value
+    less its state, times the curve's gain, as removeOffset and the curve do. */
+template <int Channels>
+Y52_FUSED void offsetsRemoved (float* group, const float* held) noexcept
+{
+    const __m256 gainUp = _mm256_set1_ps (Y_418::curveGainUp);
+    for (int i = 0; i < Channels * groupLength; i += floatsPerVector)
+        _mm256_storeu_ps (group + i, _mm256_mul_ps (_mm256_sub_ps (_mm256_loadu_ps (group + i),
+                                                                   _mm256_loadu_ps (held + i)),
+                                                    gainUp));
 }
 
 /** The sine curves of a chunk's groups and the offset steps through them, in
@@ -151,13 +173,17 @@ __attribute__ ((target ("avx2,fma"), noinline)) void sineCurvesWithOffsetsWide (
     constexpr int firstThird = groupLength / 3, secondThird = 2 * groupLength / 3;
 
     __m128 state[(std::size_t) Channels], coefficient[(std::size_t) Channels];
-    __m128d keep[(std::size_t) Channels];
+    __m256d keep[(std::size_t) Channels];
     for (int c = 0; c < Channels; ++c)
     {
         state[c] = _mm_set_ss (stateOut[c]);
         coefficient[c] = _mm_set_ss (coefficientIn[c]);
-        keep[c] = _mm_set_sd (1.0 - (double) coefficientIn[c]);
+        keep[c] = _mm256_set1_pd (1.0 - (double) coefficientIn[c]);
     }
+    // A last group's values past n take no steps: their held states are left
+    // finite ones (unused, as those values are).
+    double dry[(std::size_t) stride];
+    float held[(std::size_t) stride] {};
 
     vmath::foldedSines (curve, curve, stride);
     for (int g = 0; g < groups; ++g)
@@ -178,16 +204,18 @@ __attribute__ ((target ("avx2,fma"), noinline)) void sineCurvesWithOffsetsWide (
                 v[e] = foldEight<8> (sineEightReduced (_mm256_loadu_ps (next + floatsPerVector * e), r));
                 reduced &= r;
             }
-        offsetSteps<Channels> (group, 0, juce::jmin (length, firstThird), state, coefficient, keep);
+        offsetShares<Channels> (group, keep, dry);
+        offsetSteps<Channels> (dry, held, 0, juce::jmin (length, firstThird), state, coefficient);
         if (more)
             for (int e = 0; e < eights; ++e)
-                v[e] = foldEight<4> (sineEightPolynomial (v[e]));
-        offsetSteps<Channels> (group, juce::jmin (length, firstThird), juce::jmin (length, secondThird), state,
-                               coefficient, keep);
+                v[e] = foldEight<4> (sineEightOfFold (v[e]));
+        offsetSteps<Channels> (dry, held, juce::jmin (length, firstThird), juce::jmin (length, secondThird), state,
+                               coefficient);
         if (more)
             for (int e = 0; e < eights; ++e)
-                v[e] = foldEight<2> (sineEightPolynomial (v[e]));
-        offsetSteps<Channels> (group, juce::jmin (length, secondThird), length, state, coefficient, keep);
+                v[e] = foldEight<2> (sineEightOfFold (v[e]));
+        offsetSteps<Channels> (dry, held, juce::jmin (length, secondThird), length, state, coefficient);
+        offsetsRemoved<Channels> (group, held);
 
         if (more)
         {
