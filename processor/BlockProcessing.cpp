@@ -25,6 +25,7 @@ constexpr float biasRangeDb = 18.0f;
 constexpr double biasRampSeconds = 0.1;
 
 constexpr int meterTimerMs = 50;
+constexpr int maxKeyViewChannels = 2;   // main buses are mono or stereo
 constexpr int latencyReportMs = 20;   // a latency changed off the message thread reaches the host this late at most
 
 // Fixed settings of the input stages (Y64 parameter index, value).
@@ -268,12 +269,23 @@ void PluginProcessor::processSubBlock (juce::AudioBuffer<double>& buffer) noexce
 
     // The key: while SC SW is on, a side chain at least as wide as the input gives
     // one key channel per input channel from its first channels, and a narrower
-    // (mono) one its first channel in every channel; else the input.
+    // (mono) one its first channel in every channel; else the input. It is read
+    // where it lies: nothing writes the side chain's channels, nor the main ones
+    // before the chain has read the key for the last time.
     const int sideChainChannels = getBusCount (true) > 1 ? getChannelCountOfBus (true, 1) : 0;
     const int keySourceChannels = sideChainChannels >= channels ? channels : 1;
+    const bool sideChainKey = sideChainChannels > 0 && isOn (mirror (Mirror::scSwitch))
+                              && mainBusChannels + keySourceChannels <= buffer.getNumChannels();
+    double* keyChannels[maxKeyViewChannels] {};
     auto key = viewOf (keyBuffer, channels, n);
-    if (sideChainChannels > 0 && isOn (mirror (Mirror::scSwitch))
-        && mainBusChannels + keySourceChannels <= buffer.getNumChannels())
+    if (channels <= maxKeyViewChannels)
+    {
+        for (int c = 0; c < channels; ++c)
+            keyChannels[c] = buffer.getWritePointer (sideChainKey ? mainBusChannels + juce::jmin (c, keySourceChannels - 1)
+                                                                  : c);
+        key = juce::AudioBuffer<double> (keyChannels, channels, n);
+    }
+    else if (sideChainKey)
     {
         for (int c = 0; c < channels; ++c)
             key.copyFrom (c, 0, buffer, mainBusChannels + juce::jmin (c, keySourceChannels - 1), 0, n);
@@ -332,9 +344,6 @@ void PluginProcessor::processCore (juce::AudioBuffer<double>& dry, juce::AudioBu
     auto secondStageKey = viewOf (secondStageKeyBuffer, channels, n);
     Y64::processInSeries (inputStage2, work, stageKey, inputStage1, secondStageKey);
 
-    // The dry signal: the same delays as the reported latency.
-    delayAsTheChain (dry, ParallelPath::dry);
-
     processor1.process (work, key);
 
     // While OverDrive is 0 the second channel's result is discarded, so it does
@@ -386,6 +395,10 @@ void PluginProcessor::processCore (juce::AudioBuffer<double>& dry, juce::AudioBu
 
     if (isOn (mirror (Mirror::hiss)))
         addHiss (work);
+
+    // The dry signal: the same delays as the reported latency. It runs after the
+    // key's last reader, since the key may be the dry signal itself.
+    delayAsTheChain (dry, ParallelPath::dry);
 
     mixStage->process (dry, work);
 

@@ -333,7 +333,7 @@ void SubProcessor::process (juce::AudioBuffer<double>& io, const juce::AudioBuff
     if (! prepared || channels <= 0 || total <= 0)
         return;
 
-    if (scHpfPending.exchange (false))
+    if (scHpfPending.load (std::memory_order_relaxed) && scHpfPending.exchange (false))
     {
         const float f = scHpfFrequency.load();
         scHighPass->setFrequency (f, f);

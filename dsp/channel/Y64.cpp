@@ -61,6 +61,9 @@ void Y64::prepare (const juce::dsp::ProcessSpec& newSpec)
 
 void Y64::applyPendingSettings() noexcept
 {
+    // Most blocks find nothing pending: a plain load spares them the exchange.
+    if (pending.load (std::memory_order_relaxed) == 0)
+        return;
     const std::uint32_t mask = pending.exchange (0);
     if (mask == 0)
         return;

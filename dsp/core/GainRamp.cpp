@@ -33,7 +33,7 @@ void GainRamp::process (juce::AudioBuffer<double>& buffer) noexcept
 
     // The target loaded above, not a newer one: the next block starts exactly
     // where this one ended, and a target set meanwhile ramps in the next block.
-    current.store (targetGain);
+    current.store (targetGain, std::memory_order_release);
 }
 
 std::unique_ptr<GainRamp> makeGainRamp()

@@ -14,7 +14,9 @@ public:
     GainRamp (double scaleToUse, double initialTarget, double initialCurrent) noexcept
         : scale (scaleToUse), target (initialTarget), current (initialCurrent) {}
 
-    void setTarget (double gain) noexcept { target.store (gain); }
+    // A release store: a reader on another thread sees a whole value, and the audio
+    // thread's own setting costs no fence per block.
+    void setTarget (double gain) noexcept { target.store (gain, std::memory_order_release); }
 
     /** Target and current at once: the next block has this gain throughout. */
     void jumpTo (double gain) noexcept
