@@ -31,6 +31,7 @@ ArtworkFrames::ArtworkFrames (Artwork::Picture picture, int theme, int frameCoun
     if (frameCount > 0 && BinaryData::getNamedResource (resource.toRawUTF8(), bytes) != nullptr && bytes > 0)
     {
         count = frameCount;
+        resourceId = ArtworkCache::instance().idOf (resource);
         const auto& e = Artwork::entry (picture);
         width = e.width;
         height = e.height / frameCount;
@@ -56,8 +57,8 @@ juce::Image ArtworkFrames::decode (int index) const
 
     // A cut that the picture's own frame index does not describe can only come
     // from the whole picture.
-    if (! wholePictureDecoding && cache.frameCountOf (resource.toRawUTF8()) == count)
-        return cache.frame (resource.toRawUTF8(), index);
+    if (! wholePictureDecoding && cache.frameCountOf (resourceId) == count)
+        return cache.frame (resourceId, index);
 
     const auto whole = Artwork::loadResource (resource);
     if (! whole.isValid())
@@ -95,7 +96,7 @@ juce::Rectangle<int> ArtworkFrames::litArea (const juce::Image& image)
 juce::Rectangle<int> ArtworkFrames::litAreaOf (int index) const
 {
     if (! wholePictureDecoding)
-        if (const auto known = ArtworkCache::instance().litAreaOf (resource.toRawUTF8(), index))
+        if (const auto known = ArtworkCache::instance().litAreaOf (resourceId, index))
             return *known;
     return litArea ((*this)[index]);
 }
@@ -124,9 +125,7 @@ void ArtworkFrames::draw (juce::Graphics& g, int index, juce::Rectangle<float> a
         held = {};
         heldIndex = -1;
 
-        const auto key = juce::String (index) + ":" + juce::String (within.getX()) + "," + juce::String (within.getY())
-                       + "," + juce::String (within.getWidth()) + "," + juce::String (within.getHeight());
-        heldResampled = ArtworkCache::instance().resampled (resource.toRawUTF8(), index, key, [this, index, within]
+        heldResampled = ArtworkCache::instance().resampled (resourceId, index, within, [this, index, within]
         {
             const auto frame = decode (index);
             if (! frame.isValid())
@@ -227,5 +226,5 @@ juce::Rectangle<int> ArtworkFrames::opaqueInterior (int index, juce::Rectangle<f
 void ArtworkFrames::prefetch (int index) const
 {
     if (juce::isPositiveAndBelow (index, count) && ! wholePictureDecoding)
-        ArtworkCache::instance().prefetch (resource.toRawUTF8(), index);
+        ArtworkCache::instance().prefetch (resourceId, index);
 }
