@@ -66,27 +66,11 @@ juce::Image ArtworkCache::frame (int resource, int index)
         // Readers live as long as the cache and may decode on several threads at once.
         auto decoded = reader != nullptr ? reader->decodeFrame (index) : juce::Image();
         if (decoded.isValid())
-        {
-            const auto& properties = *decoded.getProperties();
-            std::vector<juce::Rectangle<int>> bands;
-            if (const auto* block = properties.getVarPointer (FramePngReader::litBandsProperty))
-                if (const auto* data = block->getBinaryData())
-                {
-                    const auto* spans = static_cast<const juce::int32*> (data->getData());
-                    const int rows = FramePngReader::litBandRows;
-                    for (int band = 0; band < (int) (data->getSize() / (2 * sizeof (juce::int32))); ++band)
-                        if (spans[2 * band] < spans[2 * band + 1])
-                            bands.push_back (juce::Rectangle<int>::leftTopRightBottom (
-                                spans[2 * band], band * rows, spans[2 * band + 1],
-                                juce::jmin ((band + 1) * rows, decoded.getHeight())));
-                }
-
-            const juce::ScopedLock sl (lock);
-            if (const auto* lit = properties.getVarPointer (FramePngReader::litAreaProperty))
+            if (const auto* lit = decoded.getProperties()->getVarPointer (FramePngReader::litAreaProperty))
+            {
+                const juce::ScopedLock sl (lock);
                 litAreas[{ resource, index }] = juce::Rectangle<int>::fromString (lit->toString());
-            if (properties.contains (FramePngReader::litBandsProperty))
-                litBands[{ resource, index }] = std::move (bands);
-        }
+            }
         return decoded;
     });
 }
@@ -96,16 +80,6 @@ std::optional<juce::Rectangle<int>> ArtworkCache::litAreaOf (int resource, int i
     const juce::ScopedLock sl (lock);
     const auto it = litAreas.find ({ resource, index });
     return it != litAreas.end() ? std::optional<juce::Rectangle<int>> (it->second) : std::nullopt;
-}
-
-bool ArtworkCache::litBandsOf (int resource, int index, std::vector<juce::Rectangle<int>>& bands) const
-{
-    const juce::ScopedLock sl (lock);
-    const auto it = litBands.find ({ resource, index });
-    if (it == litBands.end())
-        return false;
-    bands = it->second;
-    return true;
 }
 
 juce::Image ArtworkCache::resampled (int resource, int index, juce::Rectangle<float> area,
@@ -225,7 +199,6 @@ void ArtworkCache::clear()
     const juce::ScopedLock sl (lock);
     frames.clear();
     litAreas.clear();
-    litBands.clear();
     readers.clear();
     storedBytes = heldBytes = 0;
 }

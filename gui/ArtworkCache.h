@@ -52,11 +52,6 @@ public:
         has been decoded; remembered after the frame itself has gone. */
     std::optional<juce::Rectangle<int>> litAreaOf (int resource, int index) const;
 
-    /** The same band by band of rows (FramePngReader::litBandRows): the lit
-        bands' rectangles, into `bands`; false while the frame has not been
-        decoded (or its decoder recorded no bands). */
-    bool litBandsOf (int resource, int index, std::vector<juce::Rectangle<int>>& bands) const;
-
     /** Starts decoding a frame on the worker thread unless it is decoded
         already; a later frame() call then finds it ready. */
     void prefetch (int resource, int index);
@@ -106,7 +101,6 @@ private:
     std::map<int, std::unique_ptr<FramePngReader>> readers;
     std::map<Key, Entry> frames;
     std::map<std::pair<int, int>, juce::Rectangle<int>> litAreas;
-    std::map<std::pair<int, int>, std::vector<juce::Rectangle<int>>> litBands;
     juce::uint64 useCounter = 0;
     size_t storedBytes = 0;     // of every stored picture, held or spare
     size_t heldBytes = 0;       // of those held elsewhere, as the last trim found them

@@ -6,7 +6,6 @@
 
 #include <atomic>
 #include <cmath>
-#include <vector>
 
 namespace
 {
@@ -177,32 +176,6 @@ juce::Rectangle<int> ArtworkFrames::litAreaWithin (int index, juce::Rectangle<fl
     const auto toArea = juce::RectanglePlacement (juce::RectanglePlacement::stretchToFit)
                             .getTransformToFit ({ (float) width, (float) height }, area);
     return lit.expanded (2).toFloat().transformedBy (toArea).getSmallestIntegerContainer().expanded (1);
-}
-
-juce::RectangleList<int> ArtworkFrames::litShapeWithin (int index, juce::Rectangle<float> area) const
-{
-    if (! juce::isPositiveAndBelow (index, count) || area.isEmpty() || width <= 0 || height <= 0)
-        return {};
-
-    std::vector<juce::Rectangle<int>> bands;
-    auto& cache = ArtworkCache::instance();
-    const bool known = ! wholePictureDecoding
-                    && (cache.litBandsOf (resourceId, index, bands)
-                        || ((*this)[index].isValid() && cache.litBandsOf (resourceId, index, bands)));
-    if (! known)
-        return juce::RectangleList<int> (litAreaWithin (index, area));
-
-    // The same reach as litAreaWithin, band by band.
-    const auto toArea = juce::RectanglePlacement (juce::RectanglePlacement::stretchToFit)
-                            .getTransformToFit ({ (float) width, (float) height }, area);
-    // A band runs over whole rows of the frame; its light, within the frame's lit rows.
-    const auto lit = litAreaOf (index);
-    juce::RectangleList<int> shape;
-    for (const auto& band : bands)
-        if (const auto within = band.getIntersection (lit); ! within.isEmpty())
-            shape.add (within.expanded (2).toFloat().transformedBy (toArea).getSmallestIntegerContainer().expanded (1));
-    shape.consolidate();
-    return shape;
 }
 
 juce::Rectangle<int> ArtworkFrames::opaqueInterior (int index, juce::Rectangle<float> area) const

@@ -46,12 +46,6 @@ public:
         decoded it before; empty for a blank frame. */
     juce::Rectangle<int> litAreaWithin (int index, juce::Rectangle<float> area) const;
 
-    /** The same band by band of rows, each band with the same reach: together
-        they hold all that litAreaWithin holds that the frame can draw on, and
-        around a slanted needle far less than its one rectangle does. One
-        rectangle (litAreaWithin) when the frame's bands are not known. */
-    juce::RectangleList<int> litShapeWithin (int index, juce::Rectangle<float> area) const;
-
     /** Where frame `index`, drawn over `area` by draw(), leaves no pixel
         uncovered: the rectangle of whole pixels (in the coordinates of `area`)
         inset from area's edges by as little as its transparent rim and corners

@@ -3,7 +3,6 @@
 #include "gui/PngPredictor.h"
 
 #include <cstring>
-#include <vector>
 
 namespace
 {
@@ -188,19 +187,12 @@ juce::Image FramePngReader::decodeFrame (int frameIndex) const
     const bool argb = frame.getFormat() == juce::Image::ARGB;
 
     int litLeft = width, litRight = -1, litTop = frameHeight, litBottom = -1;
-    // Per band: first lit column, one past the last; left > right while unlit.
-    std::vector<juce::int32> bands ((size_t) (2 * ((frameHeight + litBandRows - 1) / litBandRows)));
-    for (size_t i = 0; i < bands.size(); i += 2)
-        bands[i] = width;
     const auto noteLit = [&] (int left, int right, int y)
     {
         litLeft = juce::jmin (litLeft, left);
         litRight = juce::jmax (litRight, right);
         litTop = juce::jmin (litTop, y);
         litBottom = y;
-        auto* band = bands.data() + 2 * (y / litBandRows);
-        band[0] = juce::jmin (band[0], (juce::int32) left);
-        band[1] = juce::jmax (band[1], (juce::int32) right + 1);
     };
 
     if (colourType == colourTypePalette && argb && pixels.pixelStride == (int) sizeof (juce::PixelARGB))
@@ -258,9 +250,5 @@ juce::Image FramePngReader::decodeFrame (int frameIndex) const
                                   : juce::Rectangle<int>::leftTopRightBottom (litLeft, litTop, litRight + 1, litBottom + 1);
     auto& properties = *frame.getProperties();
     properties.set (litAreaProperty, lit.toString());
-    for (size_t i = 0; i < bands.size(); i += 2)
-        if (bands[i] >= bands[i + 1])
-            bands[i] = bands[i + 1] = 0;
-    properties.set (litBandsProperty, juce::var (juce::MemoryBlock (bands.data(), bands.size() * sizeof (juce::int32))));
     return frame;
 }

@@ -34,15 +34,10 @@ public:
 
     /** The frame; a null image for an index out of range or data that fails to
         decode. The image's property litAreaProperty holds, as
-        Rectangle<int>::toString(), where it is not fully transparent, and
-        litBandsProperty, as a block of int32 pairs, the same for each band of
-        litBandRows rows from the top: the first lit column and one past the
-        last (both 0 for a band without light). */
+        Rectangle<int>::toString(), where it is not fully transparent. */
     juce::Image decodeFrame (int index) const;
 
     static constexpr const char* litAreaProperty = "litArea";
-    static constexpr const char* litBandsProperty = "litBands";
-    static constexpr int litBandRows = 8;
 
 private:
     bool parse();

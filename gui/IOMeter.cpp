@@ -365,15 +365,8 @@ void IOMeter::repaintChanges (const Shown& before, const Shown& after)
         if (after.frames[i] != before.frames[i])
         {
             if (const auto* strip = strips[i])
-            {
-                // Band by band: around a slanted needle, one rectangle would
-                // take in several times the needle's own pixels.
-                auto shape = strip->litShapeWithin (before.frames[i], frameAreas[i]);
-                shape.add (strip->litShapeWithin (after.frames[i], frameAreas[i]));
-                shape.consolidate();
-                for (const auto& r : shape)
-                    repaint (r);
-            }
+                repaint (strip->litAreaWithin (before.frames[i], frameAreas[i])
+                             .getUnion (strip->litAreaWithin (after.frames[i], frameAreas[i])));
             else
                 repaint (frameAreas[i].getSmallestIntegerContainer().expanded (1));
         }

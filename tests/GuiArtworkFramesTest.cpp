@@ -231,34 +231,16 @@ TEST (GuiArtworkFrames, ALitAreaHoldsAllAFrameDrawsAndAnOpaqueInteriorIsCoveredW
                                                { Artwork::Picture::vuDrive, 140 }, { Artwork::Picture::vuLedOut, 48 } })
     {
         const ArtworkFrames frames (picture, Artwork::darkTheme, frameCount);
-        for (int index : { 0, 1, frameCount / 4, frameCount / 2, frameCount - 1 })
+        for (int index : { 0, 1, frameCount / 2, frameCount - 1 })
             for (const auto& area : areas)
             {
-                // The shape (band by band) is asked for first, while the frame
-                // may not have been decoded yet, as the meter asks for it.
-                const auto shape = frames.litShapeWithin (index, area);
                 const auto lit = frames.litAreaWithin (index, area);
                 const auto image = drawn (frames, index, area);
-                int outside = 0, outsideShape = 0;
+                int outside = 0;
                 for (int y = 0; y < image.getHeight(); ++y)
                     for (int x = 0; x < image.getWidth(); ++x)
-                        if (image.getPixelAt (x, y).getAlpha() != 0)
-                        {
-                            outside += lit.contains (x, y) ? 0 : 1;
-                            outsideShape += shape.containsPoint (juce::Point<int> (x, y)) ? 0 : 1;
-                        }
-                const auto what = Artwork::resourceName (picture, 0) + " frame " + juce::String (index) + " in " + area.toString();
-                EXPECT_EQ (outside, 0) << what;
-                EXPECT_EQ (outsideShape, 0) << what;
-                EXPECT_TRUE (lit.contains (shape.getBounds())) << what;
-                if (picture == Artwork::Picture::vuNeedleIn && index == frameCount / 4)
-                {
-                    // A slanted needle: the bands take in far less than the one rectangle.
-                    juce::int64 shapeArea = 0;
-                    for (const auto& r : shape)
-                        shapeArea += (juce::int64) r.getWidth() * r.getHeight();
-                    EXPECT_LT (shapeArea * 2, (juce::int64) lit.getWidth() * lit.getHeight()) << what;
-                }
+                        outside += image.getPixelAt (x, y).getAlpha() != 0 && ! lit.contains (x, y) ? 1 : 0;
+                EXPECT_EQ (outside, 0) << Artwork::resourceName (picture, 0) << " frame " << index << " in " << area.toString();
             }
     }
 
