@@ -157,12 +157,23 @@ void ArtworkFrames::draw (juce::Graphics& g, int index, juce::Rectangle<float> a
         heldGeneration = decodingGeneration;
     }
 
-    // A blit sets up its clip over the whole copy even where nothing of it is
-    // to be drawn; a copy outside the clip is left alone.
+    // A blit sets up its clip as an edge table over the whole copy, row by
+    // row, and takes out of it all that is not to be drawn, even where the
+    // clip is a few small rectangles: only the part within the clip's bounds
+    // is blitted (the same pixels at the same places), and a copy outside
+    // the clip is left alone.
     if (heldResampled.isValid())
-        if (const auto at = juce::Point<int> ((int) left, (int) top) + heldResampledOffset;
-            g.clipRegionIntersects (heldResampled.getBounds() + at))
+    {
+        const auto at = juce::Point<int> ((int) left, (int) top) + heldResampledOffset;
+        const auto placed = heldResampled.getBounds() + at;
+        const auto visible = placed.getIntersection (g.getClipBounds());
+        if (visible.isEmpty() || ! g.clipRegionIntersects (visible))
+            return;
+        if (visible == placed)
             g.drawImageAt (heldResampled, at.x, at.y);
+        else
+            g.drawImageAt (heldResampled.getClippedImage (visible - at), visible.getX(), visible.getY());
+    }
 }
 
 juce::Rectangle<int> ArtworkFrames::litAreaWithin (int index, juce::Rectangle<float> area) const

@@ -265,3 +265,47 @@ TEST (GuiArtworkFrames, ALitAreaHoldsAllAFrameDrawsAndAnOpaqueInteriorIsCoveredW
     // A picture with light only here and there has no interior at all.
     EXPECT_TRUE (ArtworkFrames (Artwork::Picture::vuNeedleIn, Artwork::darkTheme, 129).opaqueInterior (5, areas[0]).isEmpty());
 }
+
+TEST (GuiArtworkFrames, ADrawWithinAClipGivesTheWholeDrawsPixelsThereAndTouchesNothingElse)
+{
+    ScopedTestHome home;
+    // A repaint clips to the changed rectangles: what a frame draws there must
+    // be what a whole draw puts there, wherever the clip cuts the display copy.
+    const juce::Rectangle<float> area (3.4f, 5.7f, 240.3f, 201.2f);
+    juce::RectangleList<int> clip;
+    clip.add ({ 0, 0, 7, 9 });           // across the copy's top-left corner
+    clip.add ({ 60, 40, 33, 17 });
+    clip.add ({ 200, 150, 80, 80 });     // past the copy's bottom-right
+    clip.add ({ 120, 90, 1, 1 });
+    clip.add ({ 20, 60, 120, 30 });      // across the needle
+
+    for (const auto& [picture, frameCount, index] : { std::tuple<Artwork::Picture, int, int> { Artwork::Picture::vuFace, 1, 0 },
+                                                      { Artwork::Picture::vuNeedleIn, 129, 40 } })
+    {
+        const ArtworkFrames frames (picture, Artwork::darkTheme, frameCount);
+        // Both drawn over red, so that translucent pixels compare too.
+        juce::Image whole (juce::Image::ARGB, 260, 220, false), clipped (juce::Image::ARGB, 260, 220, false);
+        whole.clear (whole.getBounds(), juce::Colours::red);
+        clipped.clear (clipped.getBounds(), juce::Colours::red);
+        {
+            juce::Graphics g (whole);
+            frames.draw (g, index, area);
+        }
+        {
+            juce::Graphics g (clipped);
+            g.reduceClipRegion (clip);
+            frames.draw (g, index, area);
+        }
+        int wrong = 0, drawn = 0;
+        for (int y = 0; y < whole.getHeight(); ++y)
+            for (int x = 0; x < whole.getWidth(); ++x)
+            {
+                const auto w = whole.getPixelAt (x, y), c = clipped.getPixelAt (x, y);
+                const bool inside = clip.containsPoint (juce::Point<int> (x, y));
+                wrong += c == (inside ? w : juce::Colours::red) ? 0 : 1;
+                drawn += inside && w != juce::Colours::red ? 1 : 0;
+            }
+        EXPECT_EQ (wrong, 0) << Artwork::resourceName (picture, 0);
+        EXPECT_GT (drawn, 0) << Artwork::resourceName (picture, 0);
+    }
+}
