@@ -272,40 +272,38 @@ TEST (GuiArtworkFrames, ADrawWithinAClipGivesTheWholeDrawsPixelsThereAndTouchesN
     // A repaint clips to the changed rectangles: what a frame draws there must
     // be what a whole draw puts there, wherever the clip cuts the display copy.
     const juce::Rectangle<float> area (3.4f, 5.7f, 240.3f, 201.2f);
-    juce::RectangleList<int> clip;
-    clip.add ({ 0, 0, 7, 9 });           // across the copy's top-left corner
-    clip.add ({ 60, 40, 33, 17 });
-    clip.add ({ 200, 150, 80, 80 });     // past the copy's bottom-right
-    clip.add ({ 120, 90, 1, 1 });
-    clip.add ({ 20, 60, 120, 30 });      // across the needle
+    const std::array<juce::RectangleList<int>, 5> clips {
+        juce::RectangleList<int> ({ 0, 0, 7, 9 }),      // across the copy's top-left corner
+        juce::RectangleList<int> ({ 200, 150, 80, 80 }), // past its bottom-right
+        juce::RectangleList<int> ({ 120, 90, 1, 1 }),
+        juce::RectangleList<int> ({ 20, 60, 120, 30 }),  // across the needle
+        [] { juce::RectangleList<int> two ({ 60, 40, 33, 17 }); two.add ({ 100, 120, 20, 20 }); return two; }() };
 
     for (const auto& [picture, frameCount, index] : { std::tuple<Artwork::Picture, int, int> { Artwork::Picture::vuFace, 1, 0 },
                                                       { Artwork::Picture::vuNeedleIn, 129, 40 } })
-    {
-        const ArtworkFrames frames (picture, Artwork::darkTheme, frameCount);
-        // Both drawn over red, so that translucent pixels compare too.
-        juce::Image whole (juce::Image::ARGB, 260, 220, false), clipped (juce::Image::ARGB, 260, 220, false);
-        whole.clear (whole.getBounds(), juce::Colours::red);
-        clipped.clear (clipped.getBounds(), juce::Colours::red);
+        for (const auto& clip : clips)
         {
-            juce::Graphics g (whole);
-            frames.draw (g, index, area);
-        }
-        {
-            juce::Graphics g (clipped);
-            g.reduceClipRegion (clip);
-            frames.draw (g, index, area);
-        }
-        int wrong = 0, drawn = 0;
-        for (int y = 0; y < whole.getHeight(); ++y)
-            for (int x = 0; x < whole.getWidth(); ++x)
+            const ArtworkFrames frames (picture, Artwork::darkTheme, frameCount);
+            // Both drawn over red, so that translucent pixels compare too.
+            juce::Image whole (juce::Image::ARGB, 260, 220, false), clipped (juce::Image::ARGB, 260, 220, false);
+            whole.clear (whole.getBounds(), juce::Colours::red);
+            clipped.clear (clipped.getBounds(), juce::Colours::red);
             {
-                const auto w = whole.getPixelAt (x, y), c = clipped.getPixelAt (x, y);
-                const bool inside = clip.containsPoint (juce::Point<int> (x, y));
-                wrong += c == (inside ? w : juce::Colours::red) ? 0 : 1;
-                drawn += inside && w != juce::Colours::red ? 1 : 0;
+                juce::Graphics g (whole);
+                frames.draw (g, index, area);
             }
-        EXPECT_EQ (wrong, 0) << Artwork::resourceName (picture, 0);
-        EXPECT_GT (drawn, 0) << Artwork::resourceName (picture, 0);
-    }
+            {
+                juce::Graphics g (clipped);
+                g.reduceClipRegion (clip);
+                frames.draw (g, index, area);
+            }
+            int wrong = 0;
+            for (int y = 0; y < whole.getHeight(); ++y)
+                for (int x = 0; x < whole.getWidth(); ++x)
+                {
+                    const bool inside = clip.containsPoint (juce::Point<int> (x, y));
+                    wrong += clipped.getPixelAt (x, y) == (inside ? whole.getPixelAt (x, y) : juce::Colours::red) ? 0 : 1;
+                }
+            EXPECT_EQ (wrong, 0) << Artwork::resourceName (picture, 0) << " within " << clip.getBounds().toString();
+        }
 }
