@@ -22,35 +22,46 @@ ArtworkCache::~ArtworkCache()
 
 ArtworkCache& ArtworkCache::instance() { return *getInstance(); }
 
-const FramePngReader* ArtworkCache::readerFor (const juce::String& resourceName)
+int ArtworkCache::idOf (const juce::String& resourceName)
+{
+    const juce::ScopedLock sl (lock);
+    const auto it = std::find (names.begin(), names.end(), resourceName);
+    if (it != names.end())
+        return (int) (it - names.begin());
+    names.push_back (resourceName);
+    return (int) names.size() - 1;
+}
+
+const FramePngReader* ArtworkCache::readerFor (int resource)
 {
     // Called with the lock held; parsing reads only the chunk headers.
-    auto it = readers.find (resourceName);
+    if (! juce::isPositiveAndBelow (resource, (int) names.size()))
+        return nullptr;
+    auto it = readers.find (resource);
     if (it == readers.end())
     {
         int size = 0;
-        const auto* bytes = BinaryData::getNamedResource (resourceName.toRawUTF8(), size);
-        it = readers.emplace (resourceName, std::make_unique<FramePngReader> (bytes, (size_t) juce::jmax (0, size))).first;
+        const auto* bytes = BinaryData::getNamedResource (names[(size_t) resource].toRawUTF8(), size);
+        it = readers.emplace (resource, std::make_unique<FramePngReader> (bytes, (size_t) juce::jmax (0, size))).first;
     }
     return it->second->isValid() ? it->second.get() : nullptr;
 }
 
-int ArtworkCache::frameCountOf (const char* resourceName)
+int ArtworkCache::frameCountOf (int resource)
 {
     const juce::ScopedLock sl (lock);
-    const auto* reader = readerFor (resourceName);
+    const auto* reader = readerFor (resource);
     return reader != nullptr ? reader->getFrameCount() : 0;
 }
 
-juce::Image ArtworkCache::frame (const char* resourceName, int index)
+juce::Image ArtworkCache::frame (int resource, int index)
 {
-    const juce::String name (resourceName);
-    return findOrMake ({ name, index, {} }, [this, &name, index]
+    return findOrMake (frameKey (resource, index), [this, resource, index]
     {
         const FramePngReader* reader = nullptr;
         {
             const juce::ScopedLock sl (lock);
-            reader = readerFor (name);
+            reader = readerFor (resource);
         }
         // Readers live as long as the cache and may decode on several threads at once.
         auto decoded = reader != nullptr ? reader->decodeFrame (index) : juce::Image();
@@ -58,29 +69,29 @@ juce::Image ArtworkCache::frame (const char* resourceName, int index)
             if (const auto* lit = decoded.getProperties()->getVarPointer (FramePngReader::litAreaProperty))
             {
                 const juce::ScopedLock sl (lock);
-                litAreas[{ name, index }] = juce::Rectangle<int>::fromString (lit->toString());
+                litAreas[{ resource, index }] = juce::Rectangle<int>::fromString (lit->toString());
             }
         return decoded;
     });
 }
 
-std::optional<juce::Rectangle<int>> ArtworkCache::litAreaOf (const char* resourceName, int index) const
+std::optional<juce::Rectangle<int>> ArtworkCache::litAreaOf (int resource, int index) const
 {
     const juce::ScopedLock sl (lock);
-    const auto it = litAreas.find ({ juce::String (resourceName), index });
+    const auto it = litAreas.find ({ resource, index });
     return it != litAreas.end() ? std::optional<juce::Rectangle<int>> (it->second) : std::nullopt;
 }
 
-juce::Image ArtworkCache::resampled (const char* resourceName, int index, const juce::String& key,
+juce::Image ArtworkCache::resampled (int resource, int index, juce::Rectangle<float> area,
                                      const std::function<juce::Image()>& make)
 {
-    const juce::String name (resourceName);
     bool made = false;
-    auto copy = findOrMake ({ name, index, key }, [&made, &make] { made = true; return make(); });
+    auto copy = findOrMake ({ resource, index, true, area.getX(), area.getY(), area.getWidth(), area.getHeight() },
+                            [&made, &make] { made = true; return make(); });
     if (made)
     {
         const juce::ScopedLock sl (lock);
-        const auto it = frames.find ({ name, index, {} });
+        const auto it = frames.find (frameKey (resource, index));
         if (it != frames.end() && it->second.image.getReferenceCount() <= 1)
             erase (it);
     }
@@ -117,17 +128,16 @@ juce::Image ArtworkCache::findOrMake (const Key& key, const std::function<juce::
     return result;
 }
 
-void ArtworkCache::prefetch (const char* resourceName, int index)
+void ArtworkCache::prefetch (int resource, int index)
 {
     {
         const juce::ScopedLock sl (lock);
-        if (frames.count ({ juce::String (resourceName), index, {} }) != 0)
+        if (frames.count (frameKey (resource, index)) != 0)
             return;
         if (worker == nullptr)
             worker = std::make_unique<juce::ThreadPool> (1);
     }
-    const juce::String name (resourceName);
-    worker->addJob ([this, name, index] { frame (name.toRawUTF8(), index); });
+    worker->addJob ([this, resource, index] { frame (resource, index); });
 }
 
 void ArtworkCache::trimSpareFrames()

@@ -7,6 +7,7 @@
 #include <memory>
 #include <optional>
 #include <tuple>
+#include <vector>
 
 class FramePngReader;
 
@@ -29,30 +30,35 @@ public:
 
     static ArtworkCache& instance();
 
-    /** Frame `index` of the embedded PNG `resourceName`, decoded at most once
+    /** The number that stands for an embedded resource in the calls below,
+        the same for the life of the process: lookups by it compare no names
+        and build no strings (they run on every poll and paint). */
+    int idOf (const juce::String& resourceName);
+
+    /** Frame `index` of the embedded PNG `resource`, decoded at most once
         while it is held or kept; a null image when the resource is missing or
         fails to decode. */
-    juce::Image frame (const char* resourceName, int index);
+    juce::Image frame (int resource, int index);
 
-    /** A frame of a resource resampled for display, identified by key among
-        the copies of that frame; made by `make` (from the decoded frame) on
-        first use, then kept and shared like the frames. The decoded frame
-        itself goes once the copy is made, unless someone else holds it: the
-        copy is what is shown. */
-    juce::Image resampled (const char* resourceName, int index, const juce::String& key,
+    /** A frame of a resource resampled for display over `area` (whatever the
+        maker makes of it), identified by that area among the copies of that
+        frame; made by `make` (from the decoded frame) on first use, then kept
+        and shared like the frames. The decoded frame itself goes once the copy
+        is made, unless someone else holds it: the copy is what is shown. */
+    juce::Image resampled (int resource, int index, juce::Rectangle<float> area,
                            const std::function<juce::Image()>& make);
 
     /** Where frame `index` of the resource is not fully transparent, once it
         has been decoded; remembered after the frame itself has gone. */
-    std::optional<juce::Rectangle<int>> litAreaOf (const char* resourceName, int index) const;
+    std::optional<juce::Rectangle<int>> litAreaOf (int resource, int index) const;
 
     /** Starts decoding a frame on the worker thread unless it is decoded
         already; a later frame() call then finds it ready. */
-    void prefetch (const char* resourceName, int index);
+    void prefetch (int resource, int index);
 
     /** The frame count that the resource's frame index gives; 0 when the
         resource carries none (it can then only be decoded whole). */
-    int frameCountOf (const char* resourceName);
+    int frameCountOf (int resource);
 
     /** Drops every decoded frame and waits for the worker. */
     void clear();
@@ -79,19 +85,22 @@ private:
         juce::Image image;
         juce::uint64 lastUse = 0;
     };
-    // Resource, frame index, and the variant: empty for the decoded frame itself.
-    using Key = std::tuple<juce::String, int, juce::String>;
+    // Resource, frame index, and the variant: for a display copy, whether it
+    // is one and the area it was made for; for the decoded frame itself, none.
+    using Key = std::tuple<int, int, bool, float, float, float, float>;
+    static Key frameKey (int resource, int index) { return { resource, index, false, 0.0f, 0.0f, 0.0f, 0.0f }; }
 
-    const FramePngReader* readerFor (const juce::String& resourceName);
+    const FramePngReader* readerFor (int resource);
     juce::Image findOrMake (const Key&, const std::function<juce::Image()>& make);
     void trimSpareFrames();
     void erase (std::map<Key, Entry>::iterator);
     static size_t bytesOf (const juce::Image&);
 
     juce::CriticalSection lock;
-    std::map<juce::String, std::unique_ptr<FramePngReader>> readers;
+    std::vector<juce::String> names;   // by id; kept for the life of the process
+    std::map<int, std::unique_ptr<FramePngReader>> readers;
     std::map<Key, Entry> frames;
-    std::map<std::pair<juce::String, int>, juce::Rectangle<int>> litAreas;
+    std::map<std::pair<int, int>, juce::Rectangle<int>> litAreas;
     juce::uint64 useCounter = 0;
     size_t storedBytes = 0;     // of every stored picture, held or spare
     size_t heldBytes = 0;       // of those held elsewhere, as the last trim found them

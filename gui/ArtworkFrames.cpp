@@ -31,6 +31,7 @@ ArtworkFrames::ArtworkFrames (Artwork::Picture picture, int theme, int frameCoun
     if (frameCount > 0 && BinaryData::getNamedResource (resource.toRawUTF8(), bytes) != nullptr && bytes > 0)
     {
         count = frameCount;
+        resourceId = ArtworkCache::instance().idOf (resource);
         const auto& e = Artwork::entry (picture);
         width = e.width;
         height = e.height / frameCount;
@@ -56,8 +57,8 @@ juce::Image ArtworkFrames::decode (int index) const
 
     // A cut that the picture's own frame index does not describe can only come
     // from the whole picture.
-    if (! wholePictureDecoding && cache.frameCountOf (resource.toRawUTF8()) == count)
-        return cache.frame (resource.toRawUTF8(), index);
+    if (! wholePictureDecoding && cache.frameCountOf (resourceId) == count)
+        return cache.frame (resourceId, index);
 
     const auto whole = Artwork::loadResource (resource);
     if (! whole.isValid())
@@ -95,7 +96,7 @@ juce::Rectangle<int> ArtworkFrames::litArea (const juce::Image& image)
 juce::Rectangle<int> ArtworkFrames::litAreaOf (int index) const
 {
     if (! wholePictureDecoding)
-        if (const auto known = ArtworkCache::instance().litAreaOf (resource.toRawUTF8(), index))
+        if (const auto known = ArtworkCache::instance().litAreaOf (resourceId, index))
             return *known;
     return litArea ((*this)[index]);
 }
@@ -124,9 +125,7 @@ void ArtworkFrames::draw (juce::Graphics& g, int index, juce::Rectangle<float> a
         held = {};
         heldIndex = -1;
 
-        const auto key = juce::String (index) + ":" + juce::String (within.getX()) + "," + juce::String (within.getY())
-                       + "," + juce::String (within.getWidth()) + "," + juce::String (within.getHeight());
-        heldResampled = ArtworkCache::instance().resampled (resource.toRawUTF8(), index, key, [this, index, within]
+        heldResampled = ArtworkCache::instance().resampled (resourceId, index, within, [this, index, within]
         {
             const auto frame = decode (index);
             if (! frame.isValid())
@@ -158,12 +157,23 @@ void ArtworkFrames::draw (juce::Graphics& g, int index, juce::Rectangle<float> a
         heldGeneration = decodingGeneration;
     }
 
-    // A blit sets up its clip over the whole copy even where nothing of it is
-    // to be drawn; a copy outside the clip is left alone.
+    // A blit sets up its clip as an edge table over the whole copy, row by
+    // row, and takes out of it all that is not to be drawn, even where the
+    // clip is a few small rectangles: only the part within the clip's bounds
+    // is blitted (the same pixels at the same places), and a copy outside
+    // the clip is left alone.
     if (heldResampled.isValid())
-        if (const auto at = juce::Point<int> ((int) left, (int) top) + heldResampledOffset;
-            g.clipRegionIntersects (heldResampled.getBounds() + at))
+    {
+        const auto at = juce::Point<int> ((int) left, (int) top) + heldResampledOffset;
+        const auto placed = heldResampled.getBounds() + at;
+        const auto visible = placed.getIntersection (g.getClipBounds());
+        if (visible.isEmpty() || ! g.clipRegionIntersects (visible))
+            return;
+        if (visible == placed)
             g.drawImageAt (heldResampled, at.x, at.y);
+        else
+            g.drawImageAt (heldResampled.getClippedImage (visible - at), visible.getX(), visible.getY());
+    }
 }
 
 juce::Rectangle<int> ArtworkFrames::litAreaWithin (int index, juce::Rectangle<float> area) const
@@ -227,5 +237,5 @@ juce::Rectangle<int> ArtworkFrames::opaqueInterior (int index, juce::Rectangle<f
 void ArtworkFrames::prefetch (int index) const
 {
     if (juce::isPositiveAndBelow (index, count) && ! wholePictureDecoding)
-        ArtworkCache::instance().prefetch (resource.toRawUTF8(), index);
+        ArtworkCache::instance().prefetch (resourceId, index);
 }

@@ -97,6 +97,7 @@ private:
     juce::Image decode (int index) const;
 
     juce::String resource;
+    int resourceId = -1;   // the cache's number for it
     int count = 0, width = 0, height = 0;
     mutable int heldIndex = -1, heldGeneration = 0;
     mutable juce::Image held;

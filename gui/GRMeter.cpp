@@ -75,11 +75,11 @@ void GRMeter::timerCallback (int timerId)
     if (frame == shownFrame && value == shownValue)
         return;
     shownValue = value;
-    auto text = displayText();
+    const auto text = noText ? FixedText() : FixedText::of (value, 1);   // what displayText() writes
     if (frame != shownFrame || text != shownText)
     {
         shownFrame = frame;
-        shownText = std::move (text);
+        shownText = text;
         repaint();
     }
 }

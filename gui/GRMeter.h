@@ -1,6 +1,7 @@
 #pragma once
 
 #include "gui/ArtworkFrames.h"
+#include "gui/FixedText.h"
 
 #include <juce_audio_basics/juce_audio_basics.h>
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -65,7 +66,7 @@ private:
     // What the last repaint showed: the frame, and the text (empty without text).
     int shownFrame = -1;
     float shownValue = -1.0f;
-    juce::String shownText;
+    FixedText shownText;
     float skew;
     int index;
 

@@ -311,7 +311,7 @@ IOMeter::Shown IOMeter::currentlyShown() const
     Shown s;
     const auto text = [&s] (int slot, float value, int decimals, bool warn)
     {
-        s.texts[(size_t) slot] = juce::String (value, decimals);
+        s.texts[(size_t) slot] = FixedText::of (value, decimals);
         s.warnings |= warn ? 1 << slot : 0;
     };
 
@@ -419,7 +419,7 @@ void IOMeter::drawReadout (juce::Graphics& g, int slot, float value, int decimal
         return;
 
     auto& r = readoutTexts[(size_t) slot];
-    const auto text = juce::String (value, decimals);
+    const auto text = FixedText::of (value, decimals);
     const auto font = readoutFont (box);
     if (text != r.text || box != r.box || font != r.font)
     {
@@ -427,7 +427,7 @@ void IOMeter::drawReadout (juce::Graphics& g, int slot, float value, int decimal
         r.box = box;
         r.font = font;
         r.glyphs.clear();
-        r.glyphs.addFittedText (font, text, (float) box.getX(), (float) box.getY(), (float) box.getWidth(),
+        r.glyphs.addFittedText (font, text.toString(), (float) box.getX(), (float) box.getY(), (float) box.getWidth(),
                                 (float) box.getHeight(), juce::Justification::centred, 1, 0.0f);
     }
     g.setFont (font);

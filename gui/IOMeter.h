@@ -1,6 +1,7 @@
 #pragma once
 
 #include "gui/ArtworkFrames.h"
+#include "gui/FixedText.h"
 #include "gui/SliderLAF.h"
 #include "gui/ZSlider.h"
 
@@ -130,7 +131,7 @@ private:
     /** A read-out's text as laid out for its box and font, kept until the text, box or font changes. */
     struct ReadoutText
     {
-        juce::String text;
+        FixedText text;
         juce::Font font;
         juce::Rectangle<int> box;
         juce::GlyphArrangement glyphs;
@@ -142,7 +143,7 @@ private:
     struct Shown
     {
         std::array<int, 5> frames {};
-        std::array<juce::String, 4> texts;
+        std::array<FixedText, 4> texts;
         int warnings = 0;   // one bit per read-out drawn red
         bool operator== (const Shown& o) const { return frames == o.frames && texts == o.texts && warnings == o.warnings; }
     };

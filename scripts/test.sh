@@ -19,12 +19,13 @@ fi
 # What an open editor costs its process (peak memory, first opening, idle CPU
 # with audio running), in both themes and views and with a second editor,
 # against the targets loosened twofold for a busy machine. Idle CPU in these
-# two-second windows is held to twice the worst seen on the shared development
-# machine (11.4 %), not to its 5 % target: the first decode of each sheen and
-# meter frame falls in them, and a shared machine swings the same run by a
-# third. Two editors decode twice and keep the wider bound of before (their
-# worst there: 24 %). After ctest, so that the tests do not load the machine
-# meanwhile.
+# two-second windows is held to twice the worst window just after opening seen
+# on the shared development machine (9.8 %, while it was loaded; 7.8 % in
+# two-second windows while it was quiet), not to its 5 % target: the first
+# decode of each sheen and meter frame falls in them, and a shared machine
+# swings the same run by a third. Two editors decode twice and keep the bound
+# of before (their worst there: 15.6 %; twice that would not tighten it).
+# After ctest, so that the tests do not load the machine meanwhile.
 probe="$build_dir/tools/y52probe"
 probe_run() {
     local cpu_limit="$1"; shift
@@ -36,7 +37,7 @@ probe_run() {
 }
 for theme in dark bright; do
     for view in full compact; do
-        probe_run 23 --theme "$theme" --view "$view"
+        probe_run 20 --theme "$theme" --view "$view"
     done
 done
 probe_run 30 --theme dark --view full --instances 2

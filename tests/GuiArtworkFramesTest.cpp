@@ -265,3 +265,45 @@ TEST (GuiArtworkFrames, ALitAreaHoldsAllAFrameDrawsAndAnOpaqueInteriorIsCoveredW
     // A picture with light only here and there has no interior at all.
     EXPECT_TRUE (ArtworkFrames (Artwork::Picture::vuNeedleIn, Artwork::darkTheme, 129).opaqueInterior (5, areas[0]).isEmpty());
 }
+
+TEST (GuiArtworkFrames, ADrawWithinAClipGivesTheWholeDrawsPixelsThereAndTouchesNothingElse)
+{
+    ScopedTestHome home;
+    // A repaint clips to the changed rectangles: what a frame draws there must
+    // be what a whole draw puts there, wherever the clip cuts the display copy.
+    const juce::Rectangle<float> area (3.4f, 5.7f, 240.3f, 201.2f);
+    const std::array<juce::RectangleList<int>, 5> clips {
+        juce::RectangleList<int> ({ 0, 0, 7, 9 }),      // across the copy's top-left corner
+        juce::RectangleList<int> ({ 200, 150, 80, 80 }), // past its bottom-right
+        juce::RectangleList<int> ({ 120, 90, 1, 1 }),
+        juce::RectangleList<int> ({ 20, 60, 120, 30 }),  // across the needle
+        [] { juce::RectangleList<int> two ({ 60, 40, 33, 17 }); two.add ({ 100, 120, 20, 20 }); return two; }() };
+
+    for (const auto& [picture, frameCount, index] : { std::tuple<Artwork::Picture, int, int> { Artwork::Picture::vuFace, 1, 0 },
+                                                      { Artwork::Picture::vuNeedleIn, 129, 40 } })
+        for (const auto& clip : clips)
+        {
+            const ArtworkFrames frames (picture, Artwork::darkTheme, frameCount);
+            // Both drawn over red, so that translucent pixels compare too.
+            juce::Image whole (juce::Image::ARGB, 260, 220, false), clipped (juce::Image::ARGB, 260, 220, false);
+            whole.clear (whole.getBounds(), juce::Colours::red);
+            clipped.clear (clipped.getBounds(), juce::Colours::red);
+            {
+                juce::Graphics g (whole);
+                frames.draw (g, index, area);
+            }
+            {
+                juce::Graphics g (clipped);
+                g.reduceClipRegion (clip);
+                frames.draw (g, index, area);
+            }
+            int wrong = 0;
+            for (int y = 0; y < whole.getHeight(); ++y)
+                for (int x = 0; x < whole.getWidth(); ++x)
+                {
+                    const bool inside = clip.containsPoint (juce::Point<int> (x, y));
+                    wrong += clipped.getPixelAt (x, y) == (inside ? whole.getPixelAt (x, y) : juce::Colours::red) ? 0 : 1;
+                }
+            EXPECT_EQ (wrong, 0) << Artwork::resourceName (picture, 0) << " within " << clip.getBounds().toString();
+        }
+}

@@ -402,3 +402,30 @@ TEST (GuiIOMeter, ItsOpaqueInteriorShowsExactlyTheMeterAndHoldsWhatMovesOnIt)
         EXPECT_EQ (differing, 0) << "face " << face;
     }
 }
+
+TEST (GuiIOMeter, ReadoutTextsAreWrittenCharacterForCharacterAsTheFrameworkWritesThem)
+{
+    // The meters compare these texts to decide what to repaint and draw them:
+    // one that differs from juce::String (value, decimals) would show another
+    // text or leave a changed one unpainted. Halves that binary fractions hold
+    // exactly (0.125, 0.375) and those it cannot (2.675, 9.995) round
+    // differently; signed zeros and values that round to zero keep their sign.
+    const std::array<float, 18> edges { 0.125f, 0.375f, -0.125f, 2.675f, 9.995f, 0.05f, 0.15f, -0.005f, -0.0f,
+                                        0.0f, -0.04f, 1.0e-7f, -60.0f, 12.0f, -3.0f, 99.95f, -100.0f, 123456.78f };
+    for (const float v : edges)
+        for (const int decimals : { 1, 2 })
+            EXPECT_EQ (FixedText::of (v, decimals).toString(), juce::String (v, decimals)) << v << " " << decimals;
+
+    // Every step a read-out can take between the floor and the ceiling, and more.
+    juce::Random random (16);
+    for (int i = 0; i < 20000; ++i)
+    {
+        const float v = i < 10000 ? -100.0f + (float) i / 64.0f : random.nextFloat() * 160.0f - 100.0f;
+        for (const int decimals : { 1, 2 })
+            ASSERT_EQ (FixedText::of (v, decimals).toString(), juce::String (v, decimals)) << v << " " << decimals;
+    }
+
+    EXPECT_TRUE (FixedText::of (1.0f, 2) == FixedText::of (1.0f, 2));
+    EXPECT_TRUE (FixedText::of (1.0f, 2) != FixedText::of (1.0f, 1));
+    EXPECT_TRUE (FixedText::of (-0.0f, 1) != FixedText::of (0.0f, 1));
+}

@@ -165,21 +165,42 @@ private:
         juce::MidiBuffer midi;
         double phase = 0.0, sweep = 0.0;
         const double blockSeconds = blockSize / sampleRate;
+        const double toneStep = juce::MathConstants<double>::twoPi * 220.0 / sampleRate;
+        const double sweepStep = juce::MathConstants<double>::twoPi / (3.0 * sampleRate);
+        const double stepCos = std::cos (toneStep), stepSin = std::sin (toneStep);
+        const auto levelGain = [] (double sweepAt) { return juce::Decibels::decibelsToGain (-23.0 + 17.0 * std::sin (sweepAt)); };
         double due = secondsNow();
         const double cpuStart = threadCpuSeconds();
 
         while (! stop)
         {
-            for (int i = 0; i < blockSize; ++i)
+            // A host hands the plug-in audio it already has: the tone costs this
+            // thread next to nothing. The sine turns by a rotation per sample,
+            // set again from the phase each block; the level moves by a constant
+            // factor per sample between its values at the block's ends (the
+            // sweep takes 3 s, a block 11 ms).
+            auto* left = buffer.getWritePointer (0);
+            if (silence)
             {
-                const double levelDb = -23.0 + 17.0 * std::sin (sweep);
-                const auto sample = silence ? 0.0f : (float) (juce::Decibels::decibelsToGain (levelDb) * std::sin (phase));
-                buffer.setSample (0, i, sample);
-                buffer.setSample (1, i, sample);
-                phase += juce::MathConstants<double>::twoPi * 220.0 / sampleRate;
-                sweep += juce::MathConstants<double>::twoPi / (3.0 * sampleRate);
+                buffer.clear();
             }
-            phase = std::fmod (phase, juce::MathConstants<double>::twoPi);
+            else
+            {
+                double c = std::cos (phase), si = std::sin (phase);
+                double gain = levelGain (sweep);
+                const double ratio = std::pow (levelGain (sweep + sweepStep * blockSize) / gain, 1.0 / blockSize);
+                for (int i = 0; i < blockSize; ++i)
+                {
+                    left[i] = (float) (gain * si);
+                    const double nextSin = si * stepCos + c * stepSin;
+                    c = c * stepCos - si * stepSin;
+                    si = nextSin;
+                    gain *= ratio;
+                }
+                buffer.copyFrom (1, 0, buffer, 0, 0, blockSize);
+            }
+            phase = std::fmod (phase + toneStep * blockSize, juce::MathConstants<double>::twoPi);
+            sweep = std::fmod (sweep + sweepStep * blockSize, juce::MathConstants<double>::twoPi);
             processor.processBlock (buffer, midi);
             audioCpuSeconds = threadCpuSeconds() - cpuStart;
 
