@@ -26,8 +26,11 @@ constexpr float piSecond = -8.74227765734758577e-8f;
 constexpr float piThird = -3.43024902001176375e-15f;
 constexpr float floatRoundingShift = 12582912.0f;   // 1.5 * 2^23: rounds a float below 2^22
 
-/** The single-precision sine of eight arguments within the bound (a zero keeps its sign). */
-Y52_INLINE_KERNEL Eight sineEightPolynomial (Eight x) noexcept
+/** The single-precision sine of eight arguments within the bound. With
+    FullReduction the argument takes all three parts of pi and a zero keeps its
+    sign; without, see sineEightOfFold. */
+template <bool FullReduction>
+Y52_INLINE_KERNEL Eight sineEightSteps (Eight x) noexcept
 {
     const Eight shift = _mm256_set1_ps (floatRoundingShift);
     const Eight shifted = _mm256_fmadd_ps (x, _mm256_set1_ps (oneOverPi), shift);
@@ -36,15 +39,24 @@ Y52_INLINE_KERNEL Eight sineEightPolynomial (Eight x) noexcept
     const __m256i flip = _mm256_slli_epi32 (_mm256_castps_si256 (shifted), 31);
     Eight r = _mm256_fnmadd_ps (k, _mm256_set1_ps (piFirst), x);
     r = _mm256_fnmadd_ps (k, _mm256_set1_ps (piSecond), r);
-    r = _mm256_fnmadd_ps (k, _mm256_set1_ps (piThird), r);
+    if constexpr (FullReduction)
+        r = _mm256_fnmadd_ps (k, _mm256_set1_ps (piThird), r);
 
     const Eight r2 = _mm256_mul_ps (r, r);
     Eight p = _mm256_fmadd_ps (r2, _mm256_set1_ps (2.6057812261610116e-06f), _mm256_set1_ps (-0.00019809603190490318f));
     p = _mm256_fmadd_ps (p, r2, _mm256_set1_ps (0.00833306625040227f));
     p = _mm256_fmadd_ps (p, r2, _mm256_set1_ps (-0.16666659550614704f));
     const Eight s = _mm256_xor_ps (_mm256_fmadd_ps (_mm256_mul_ps (p, r2), r, r), _mm256_castsi256_ps (flip));
+    if constexpr (! FullReduction)
+        return s;
     // The last addition turns -0 into +0; a zero keeps its sign.
     return _mm256_blendv_ps (s, x, _mm256_cmp_ps (x, _mm256_setzero_ps(), _CMP_EQ_OQ));
+}
+
+/** The single-precision sine of eight arguments within the bound (a zero keeps its sign). */
+Y52_INLINE_KERNEL Eight sineEightPolynomial (Eight x) noexcept
+{
+    return sineEightSteps<true> (x);
 }
 
 /** sineEightPolynomial for arguments that a fold of a sine produced (foldEight
@@ -54,18 +66,7 @@ Y52_INLINE_KERNEL Eight sineEightPolynomial (Eight x) noexcept
     both steps are left out: the results are sineEightPolynomial's. */
 Y52_INLINE_KERNEL Eight sineEightOfFold (Eight x) noexcept
 {
-    const Eight shift = _mm256_set1_ps (floatRoundingShift);
-    const Eight shifted = _mm256_fmadd_ps (x, _mm256_set1_ps (oneOverPi), shift);
-    const Eight k = _mm256_sub_ps (shifted, shift);
-    const __m256i flip = _mm256_slli_epi32 (_mm256_castps_si256 (shifted), 31);
-    Eight r = _mm256_fnmadd_ps (k, _mm256_set1_ps (piFirst), x);
-    r = _mm256_fnmadd_ps (k, _mm256_set1_ps (piSecond), r);
-
-    const Eight r2 = _mm256_mul_ps (r, r);
-    Eight p = _mm256_fmadd_ps (r2, _mm256_set1_ps (2.6057812261610116e-06f), _mm256_set1_ps (-0.00019809603190490318f));
-    p = _mm256_fmadd_ps (p, r2, _mm256_set1_ps (0.00833306625040227f));
-    p = _mm256_fmadd_ps (p, r2, _mm256_set1_ps (-0.16666659550614704f));
-    return _mm256_xor_ps (_mm256_fmadd_ps (_mm256_mul_ps (p, r2), r, r), _mm256_castsi256_ps (flip));
+    return sineEightSteps<false> (x);
 }
 
 /** The single-precision sine of eight values (a zero keeps its sign); reduced
