@@ -75,7 +75,7 @@ void GRMeter::timerCallback (int timerId)
     if (frame == shownFrame && value == shownValue)
         return;
     shownValue = value;
-    const auto text = noText ? FixedText() : FixedText::of (value, 1);   // what displayText() writes
+    const auto text = textOf (value);
     if (frame != shownFrame || text != shownText)
     {
         shownFrame = frame;
@@ -84,9 +84,14 @@ void GRMeter::timerCallback (int timerId)
     }
 }
 
+FixedText GRMeter::textOf (float value) const
+{
+    return noText ? FixedText() : FixedText::of (value, 1);
+}
+
 juce::String GRMeter::displayText() const
 {
-    return noText ? juce::String() : juce::String (displayValue.getCurrentValue(), 1);
+    return textOf (displayValue.getCurrentValue()).toString();
 }
 
 int GRMeter::frameIndex() const

@@ -47,6 +47,8 @@ public:
     float fullScale = 12.0f;    // dB of reduction at which the last frame shows
 
 private:
+    /** The read-out for value: one decimal, or nothing without text. */
+    FixedText textOf (float value) const;
     juce::String displayText() const;
 
     // Lower values (no reduction, or a bad reading) show as this, the first frame.

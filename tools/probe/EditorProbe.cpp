@@ -179,13 +179,13 @@ private:
             // set again from the phase each block; the level moves by a constant
             // factor per sample between its values at the block's ends (the
             // sweep takes 3 s, a block 11 ms).
-            auto* left = buffer.getWritePointer (0);
             if (silence)
             {
                 buffer.clear();
             }
             else
             {
+                auto* left = buffer.getWritePointer (0);
                 double c = std::cos (phase), si = std::sin (phase);
                 double gain = levelGain (sweep);
                 const double ratio = std::pow (levelGain (sweep + sweepStep * blockSize) / gain, 1.0 / blockSize);
