@@ -26,7 +26,6 @@ constexpr double biasRampSeconds = 0.1;
 
 constexpr int meterTimerMs = 50;
 constexpr int maxKeyViewChannels = 2;   // main buses are mono or stereo
-constexpr int latencyReportMs = 20;   // a latency changed off the message thread reaches the host this late at most
 
 // Fixed settings of the input stages (Y64 parameter index, value).
 struct StageSetting
@@ -163,7 +162,6 @@ void PluginProcessor::prepareToPlay (double sampleRate, int samplesPerBlock)
 
     resetMeterSmoothers();
     startTimer (meterDecayA, meterTimerMs);
-    startTimer (latencyReport, latencyReportMs);
     prepareMeters (processSpec);
 
     bankA.prepare (processSpec);

@@ -180,8 +180,8 @@ public:
     enum TimerId
     {
         modifiedCheck = 0,       // 1000 ms, started and stopped by the preset browser
-        meterDecayA = 5,         // 50 ms, from the first prepare on: the level meters' fall
-        latencyReport = 7,       // 20 ms, from the first prepare on: hands a latency changed elsewhere to the host
+        meterDecayA = 5,         // 50 ms, from the first prepare on: the level meters' fall, and a latency
+                                 // changed off the message thread handed to the host
         hostGainReduction = 9    // 50 ms, AAX only: the host's gain-reduction meter
     };
 

@@ -71,9 +71,8 @@ void PluginProcessor::timerCallback (int timerID)
 
         case meterDecayA:
             levelMeters.tickRamps (processSpec.sampleRate);
-            break;
-
-        case latencyReport:
+            // A latency changed off the message thread reaches the host on this tick,
+            // within 50 ms, without a timer pass of its own.
             reportLatency();
             break;
 
