@@ -8,10 +8,10 @@ ExtraComponent::ExtraComponent (std::function<float()> valueSupplier)
 {
     setOpaque (false);
     setInterceptsMouseClicks (false, true);
-    startTimer (animationTimerId, tickMs);
+    pacedTimers.startTimer (animationTimerId, tickMs);
 }
 
-ExtraComponent::~ExtraComponent() { stopTimer (animationTimerId); }
+ExtraComponent::~ExtraComponent() { pacedTimers.stopTimer (animationTimerId); }
 
 void ExtraComponent::timerCallback (int timerId)
 {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "gui/ArtworkFrames.h"
+#include "gui/FramePacedTimers.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -58,6 +59,9 @@ private:
     std::array<juce::Image, stripFrames> keptCopies;
     float value = 0.0f;
     int mode = cyclingMode;
+
+    // The periodic timers, run from the window's frame clock while there is a window.
+    FramePacedTimers pacedTimers { *this, *this };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ExtraComponent)
 };

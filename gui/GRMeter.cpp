@@ -28,10 +28,10 @@ GRMeter::GRMeter (int indexToUse, std::function<float()> valueSupplier, int numF
     displayValue.reset (rampSampleRate, rampSeconds);
     displayValue.setCurrentAndTargetValue (0.0f);
     renderImages();
-    startTimer (pollTimerId, pollIntervalMs);
+    pacedTimers.startTimer (pollTimerId, pollIntervalMs);
 }
 
-GRMeter::~GRMeter() { stopTimer (pollTimerId); }
+GRMeter::~GRMeter() { pacedTimers.stopTimer (pollTimerId); }
 
 void GRMeter::renderImages()
 {

@@ -2,6 +2,7 @@
 
 #include "gui/ArtworkFrames.h"
 #include "gui/FixedText.h"
+#include "gui/FramePacedTimers.h"
 
 #include <juce_audio_basics/juce_audio_basics.h>
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -71,6 +72,9 @@ private:
     FixedText shownText;
     float skew;
     int index;
+
+    // The periodic timers, run from the window's frame clock while there is a window.
+    FramePacedTimers pacedTimers { *this, *this };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (GRMeter)
 };

@@ -61,7 +61,7 @@ IOMeter::IOMeter (PluginProcessor& p, Supplier inputPeak, Supplier inputLevel, S
         readout->setCurrentAndTargetValue (floorDb);
     }
 
-    startTimer (pollTimer, pollIntervalMs);
+    pacedTimers.startTimer (pollTimer, pollIntervalMs);
     addAndMakeVisible (interior);
     applyMode();
 

@@ -2,6 +2,7 @@
 
 #include "gui/ArtworkFrames.h"
 #include "gui/FixedText.h"
+#include "gui/FramePacedTimers.h"
 #include "gui/SliderLAF.h"
 #include "gui/ZSlider.h"
 
@@ -180,6 +181,9 @@ private:
     ArtworkFrames background;
     bool scaleShowsStereo = true;   // which scale picture applyMode loaded last
     Interior interior { *this };    // beneath the face selector
+
+    // The periodic timers, run from the window's frame clock while there is a window.
+    FramePacedTimers pacedTimers { *this, *this };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (IOMeter)
 };

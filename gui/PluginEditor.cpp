@@ -63,7 +63,7 @@ PluginEditor::PluginEditor (PluginProcessor& p)
     addChildComponent (versionWindow);
     versionWindow.setVisible (false);
 
-    startTimer (pollTimerId, pollIntervalMs);
+    pacedTimers.startTimer (pollTimerId, pollIntervalMs);
     writeVersion();
     addAndMakeVisible (mainView);
     addMouseListener (this, true);
@@ -73,7 +73,7 @@ PluginEditor::~PluginEditor()
 {
     settingsMenu.clear();
     juce::PopupMenu::dismissAllActiveMenus();
-    stopTimer (pollTimerId);
+    pacedTimers.stopTimer (pollTimerId);
     removeMouseListener (this);
     mainView.transition.onFullCover = nullptr;
     mainView.transition.onFadeEnd = nullptr;

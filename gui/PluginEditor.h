@@ -2,6 +2,7 @@
 
 #include "gui/ArtworkCache.h"
 #include "gui/ButtonLAF.h"
+#include "gui/FramePacedTimers.h"
 #include "gui/VersionWindowGui.h"
 #include "gui/Y52GUI.h"
 
@@ -130,6 +131,9 @@ private:
     void followStoredViewSettings (bool reapplyTheme);
     juce::Rectangle<int> workAreaOfDisplays() const;
     juce::ColourGradient marginFill (juce::Rectangle<int> viewArea) const;
+
+    // The periodic timers, run from the window's frame clock while there is a window.
+    FramePacedTimers pacedTimers { *this, *this };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PluginEditor)
 };

@@ -155,8 +155,8 @@ Y52GUI::Y52GUI (PluginProcessor& p)
     setupToggle (storeSizeToggle, storeSizeToggleLAF, 0);
     addMouseListener (this, true);
 
-    startTimer (refreshTimer, refreshIntervalMs);
-    startTimer (fastTimer, fastIntervalMs);
+    pacedTimers.startTimer (refreshTimer, refreshIntervalMs);
+    pacedTimers.startTimer (fastTimer, fastIntervalMs);
     timerCallback (fastTimer);
     timerCallback (refreshTimer);
 
@@ -178,8 +178,8 @@ Y52GUI::Y52GUI (PluginProcessor& p)
 
 Y52GUI::~Y52GUI()
 {
-    stopTimer (refreshTimer);
-    stopTimer (fastTimer);
+    pacedTimers.stopTimer (refreshTimer);
+    pacedTimers.stopTimer (fastTimer);
 
     // Bindings first, the newest first, so no parameter change reaches a control being destroyed.
     while (! sliderAttachments.empty())

@@ -4,6 +4,7 @@
 #include "gui/ButtonLAF.h"
 #include "gui/CrossMovement.h"
 #include "gui/ExtraComponent.h"
+#include "gui/FramePacedTimers.h"
 #include "gui/GRMeter.h"
 #include "gui/IOMeter.h"
 #include "gui/SliderLAF.h"
@@ -231,6 +232,9 @@ private:
 
     juce::ModifierKeys tickModifiers;   // the keys held at the latest refresh tick
     bool laidOutForStereo = true;       // the input the top row was last laid out for
+
+    // The periodic timers, run from the window's frame clock while there is a window.
+    FramePacedTimers pacedTimers { *this, *this };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (Y52GUI)
 };

@@ -1,0 +1,72 @@
+#pragma once
+
+#include <juce_events/juce_events.h>
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <functional>
+#include <vector>
+
+/** Runs a component's periodic MultiTimer timers from its window's frame clock
+    (the framework's vertical-blank callback) while the component sits in a
+    window, and as the framework's own timers while it does not.
+
+    Why: each framework timer that fires on its own costs a pass of the
+    framework's timer thread, which wakes, hands the pass to the message thread
+    and waits for it under a lock; with a handful of meters polling every 30 to
+    100 ms that was most of an idle editor's timer-thread cost. The frame
+    clock's pass runs anyway (it dispatches the window's repaints, right after
+    these callbacks, so a meter's repaint reaches the screen in the same pass).
+
+    Periods are kept: a timer fires on the first frame at or after the time it
+    is due, and its next due time counts on from when it was due, not from the
+    frame, so that no period stretches on average. Each firing is the owner's
+    timerCallback (id), as from the framework's timer.
+
+    Taking the window away by removeFromDesktop alone (the framework tells the
+    component nothing then) leaves the timers waiting for frames until the
+    component is in a window again, when they go on; nothing they do can be
+    seen without a window.
+
+    Message thread only. */
+class FramePacedTimers : private juce::ComponentListener
+{
+public:
+    FramePacedTimers (juce::Component& owner, juce::MultiTimer& timers);
+    ~FramePacedTimers() override;
+
+    /** Starts (or restarts) timer `id` with the period, in milliseconds. */
+    void startTimer (int id, int periodMs);
+    void stopTimer (int id);
+
+    /** Whether the timers run from the frame clock just now. */
+    bool isPaced() const { return paced; }
+
+    /** Tests only: the clock read for due times, in milliseconds (the framework's
+        high-resolution counter unless replaced), and one frame of the frame
+        clock as it arrives. */
+    void setClock (std::function<double()> millisecondsNow) { clock = std::move (millisecondsNow); }
+    void frameArrived() { onFrame(); }
+
+    /** Frames closer than this to a due time count as on time: the frame clock is
+        itself a framework timer and may come a millisecond early. */
+    static constexpr double earlyToleranceMs = 1.0;
+
+private:
+    struct Entry
+    {
+        int id;
+        int periodMs;
+        double dueMs;
+    };
+
+    void onFrame();
+    void choose();
+    void componentParentHierarchyChanged (juce::Component&) override;
+
+    juce::Component& owner;
+    juce::MultiTimer& timers;
+    std::vector<Entry> entries;   // a few; reserved up front
+    std::function<double()> clock { [] { return juce::Time::getMillisecondCounterHiRes(); } };
+    juce::VBlankAttachment frameClock;
+    bool paced = false;
+};
