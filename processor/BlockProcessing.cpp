@@ -146,6 +146,10 @@ void PluginProcessor::prepareToPlay (double sampleRate, int samplesPerBlock)
 
     processor1.prepare (processSpec);
     processor2.prepare (processSpec);
+    // The four wobble timers (30 and 60 ms) started together fire together: one
+    // pass of the framework's timer thread for all four instead of one each.
+    processor1.restartTransformerTimers();
+    processor2.restartTransformerTimers();
     chain->secondResume.prepare (sampleRate);
 
     highRateLowPass->prepare (processSpec);

@@ -325,6 +325,12 @@ void SubProcessor::prepareTransformers()
     }
 }
 
+void SubProcessor::restartTransformerTimers()
+{
+    txhp.restartTimer();
+    txtr.restartTimer();
+}
+
 //==============================================================================
 void SubProcessor::process (juce::AudioBuffer<double>& io, const juce::AudioBuffer<double>& key) noexcept
 {

@@ -63,6 +63,10 @@ public:
         settings; the owner re-applies every parameter afterwards. Allocates. */
     void prepare (const juce::dsp::ProcessSpec& newSpec);
 
+    /** Restarts the two transformer filters' wobble timers with their periods, without a
+        new gain. Message thread or the host's prepare thread. */
+    void restartTransformerTimers();
+
     /** Processes io in place keyed by key (which has io's channel count; a key with
         fewer channels repeats its last one). Blocks longer than the prepared size
         run in pieces. Does nothing before the first prepare. Audio thread. */
