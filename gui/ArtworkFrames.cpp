@@ -6,6 +6,7 @@
 
 #include <atomic>
 #include <cmath>
+#include <cstring>
 
 namespace
 {
@@ -125,33 +126,8 @@ void ArtworkFrames::draw (juce::Graphics& g, int index, juce::Rectangle<float> a
         held = {};
         heldIndex = -1;
 
-        heldResampled = ArtworkCache::instance().resampled (resourceId, index, within, [this, index, within]
-        {
-            const auto frame = decode (index);
-            if (! frame.isValid())
-                return juce::Image();
-            // Only where the frame has anything to show (and as far around it as
-            // the resampling reaches) is kept: the copy is cut to that part, and
-            // remembers where it sits in the displayed area.
-            const auto toCopy = juce::RectanglePlacement (juce::RectanglePlacement::stretchToFit)
-                                    .getTransformToFit (frame.getBounds().toFloat(), within);
-            const auto kept = litArea (frame).expanded (2).toFloat().transformedBy (toCopy).getSmallestIntegerContainer().expanded (1)
-                                  .getIntersection ({ (int) std::ceil (within.getRight()), (int) std::ceil (within.getBottom()) });
-            if (kept.isEmpty())
-                return juce::Image();
-            juce::Image copy (juce::Image::ARGB, kept.getWidth(), kept.getHeight(), true);
-            {
-                juce::Graphics cg (copy);
-                // A whole-pixel shift: the frame is sampled where an uncut copy samples it.
-                cg.setOrigin (-kept.getPosition());
-                cg.drawImage (frame, within, juce::RectanglePlacement::stretchToFit);
-            }
-            copy.getProperties()->set (copyAreaProperty, kept.toString());
-            return copy;
-        });
-        heldResampledOffset = heldResampled.isValid()
-            ? juce::Rectangle<int>::fromString (heldResampled.getProperties()->getWithDefault (copyAreaProperty, {}).toString()).getPosition()
-            : juce::Point<int>();
+        heldResampled = displayCopy (index, within);
+        heldResampledOffset = offsetOf (heldResampled);
         heldResampledIndex = index;
         heldResampledArea = within;
         heldGeneration = decodingGeneration;
@@ -174,6 +150,108 @@ void ArtworkFrames::draw (juce::Graphics& g, int index, juce::Rectangle<float> a
         else
             g.drawImageAt (heldResampled.getClippedImage (visible - at), visible.getX(), visible.getY());
     }
+}
+
+juce::Image ArtworkFrames::displayCopy (int index, juce::Rectangle<float> within) const
+{
+    return ArtworkCache::instance().resampled (resourceId, index, within, [this, index, within]
+    {
+        const auto frame = decode (index);
+        if (! frame.isValid())
+            return juce::Image();
+        // Only where the frame has anything to show (and as far around it as
+        // the resampling reaches) is kept: the copy is cut to that part, and
+        // remembers where it sits in the displayed area.
+        const auto toCopy = juce::RectanglePlacement (juce::RectanglePlacement::stretchToFit)
+                                .getTransformToFit (frame.getBounds().toFloat(), within);
+        const auto kept = litArea (frame).expanded (2).toFloat().transformedBy (toCopy).getSmallestIntegerContainer().expanded (1)
+                              .getIntersection ({ (int) std::ceil (within.getRight()), (int) std::ceil (within.getBottom()) });
+        if (kept.isEmpty())
+            return juce::Image();
+        juce::Image copy (juce::Image::ARGB, kept.getWidth(), kept.getHeight(), true);
+        {
+            juce::Graphics cg (copy);
+            // A whole-pixel shift: the frame is sampled where an uncut copy samples it.
+            cg.setOrigin (-kept.getPosition());
+            cg.drawImage (frame, within, juce::RectanglePlacement::stretchToFit);
+        }
+        copy.getProperties()->set (copyAreaProperty, kept.toString());
+        return copy;
+    });
+}
+
+juce::Point<int> ArtworkFrames::offsetOf (const juce::Image& copy)
+{
+    if (! copy.isValid())
+        return {};
+    return juce::Rectangle<int>::fromString (copy.getProperties()->getWithDefault (copyAreaProperty, {}).toString()).getPosition();
+}
+
+juce::Rectangle<int> ArtworkFrames::changedAreaWithin (int from, int to, juce::Rectangle<float> area) const
+{
+    if (area.isEmpty())
+        return {};
+    // Out of range, or drawn straight from the whole picture (tests): where either can draw.
+    if (! juce::isPositiveAndBelow (from, count) || ! juce::isPositiveAndBelow (to, count) || wholePictureDecoding)
+        return litAreaWithin (from, area).getUnion (litAreaWithin (to, area));
+    if (from == to)
+        return {};
+
+    // The same split of the area into whole pixels and a fraction as draw().
+    const float left = std::floor (area.getX()), top = std::floor (area.getY());
+    const auto within = area.translated (-left, -top);
+    const auto a = from == heldResampledIndex && within == heldResampledArea && heldGeneration == decodingGeneration
+                       ? heldResampled
+                       : displayCopy (from, within);
+    const auto b = displayCopy (to, within);
+    const auto placedA = a.isValid() ? a.getBounds() + offsetOf (a) : juce::Rectangle<int>();
+    const auto placedB = b.isValid() ? b.getBounds() + offsetOf (b) : juce::Rectangle<int>();
+    const auto both = placedA.getUnion (placedB);
+    if (both.isEmpty())
+        return {};
+
+    // A pixel outside a copy is transparent black there, which is what a copy
+    // holds for nothing drawn.
+    const juce::Image blank (juce::Image::ARGB, 1, 1, true);
+    const juce::Image::BitmapData pixelsA (a.isValid() ? a : blank, juce::Image::BitmapData::readOnly);
+    const juce::Image::BitmapData pixelsB (b.isValid() ? b : blank, juce::Image::BitmapData::readOnly);
+    // Row by row: most rows of a step are the same in both copies (one compare
+    // of the row's bytes); only rows that differ are looked at pixel by pixel.
+    const auto rowOf = [] (const juce::Image::BitmapData& pixels, juce::Rectangle<int> placed, int y)
+    {
+        return placed.getY() <= y && y < placed.getBottom()
+                   ? reinterpret_cast<const juce::uint32*> (pixels.getLinePointer (y - placed.getY()))
+                   : nullptr;
+    };
+    const bool sameColumns = placedA.getX() == placedB.getX() && placedA.getWidth() == placedB.getWidth();
+
+    int x0 = both.getRight(), x1 = both.getX() - 1, y0 = both.getBottom(), y1 = both.getY() - 1;
+    for (int y = both.getY(); y < both.getBottom(); ++y)
+    {
+        const auto* rowA = rowOf (pixelsA, placedA, y);
+        const auto* rowB = rowOf (pixelsB, placedB, y);
+        if (rowA == nullptr && rowB == nullptr)
+            continue;
+        if (sameColumns && rowA != nullptr && rowB != nullptr
+            && std::memcmp (rowA, rowB, (size_t) placedA.getWidth() * sizeof (juce::uint32)) == 0)
+            continue;
+
+        for (int x = both.getX(); x < both.getRight(); ++x)
+        {
+            const auto a = rowA != nullptr && x >= placedA.getX() && x < placedA.getRight() ? rowA[x - placedA.getX()] : 0u;
+            const auto b = rowB != nullptr && x >= placedB.getX() && x < placedB.getRight() ? rowB[x - placedB.getX()] : 0u;
+            if (a != b)
+            {
+                x0 = juce::jmin (x0, x);
+                x1 = juce::jmax (x1, x);
+                y0 = juce::jmin (y0, y);
+                y1 = y;
+            }
+        }
+    }
+    if (x1 < x0)
+        return {};
+    return juce::Rectangle<int>::leftTopRightBottom (x0, y0, x1 + 1, y1 + 1) + juce::Point<int> ((int) left, (int) top);
 }
 
 juce::Rectangle<int> ArtworkFrames::litAreaWithin (int index, juce::Rectangle<float> area) const

@@ -46,6 +46,14 @@ public:
         decoded it before; empty for a blank frame. */
     juce::Rectangle<int> litAreaWithin (int index, juce::Rectangle<float> area) const;
 
+    /** Where drawing frame `to` over `area` by draw() gives other pixels than
+        drawing frame `from` there: the bounds (in the coordinates of `area`)
+        of the pixels in which their display copies differ. Only for a context
+        that draws at one pixel per unit, as the copies are made for; makes the
+        copy of `to` (which the next draw then finds). Empty when the two draw
+        the same; the reach of both when either index is out of range. */
+    juce::Rectangle<int> changedAreaWithin (int from, int to, juce::Rectangle<float> area) const;
+
     /** Where frame `index`, drawn over `area` by draw(), leaves no pixel
         uncovered: the rectangle of whole pixels (in the coordinates of `area`)
         inset from area's edges by as little as its transparent rim and corners
@@ -95,6 +103,11 @@ public:
 
 private:
     juce::Image decode (int index) const;
+    /** The display copy of frame `index` for `within` (an area whose top-left
+        lies within its first pixel), from the cache or made; null for a blank
+        frame or one that fails to decode. */
+    juce::Image displayCopy (int index, juce::Rectangle<float> within) const;
+    static juce::Point<int> offsetOf (const juce::Image& copy);
 
     juce::String resource;
     int resourceId = -1;   // the cache's number for it

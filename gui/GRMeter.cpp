@@ -78,9 +78,17 @@ void GRMeter::timerCallback (int timerId)
     const auto text = textOf (value);
     if (frame != shownFrame || text != shownText)
     {
+        // A step of the ring lights or darkens a segment or two: only where the
+        // frames differ is repainted, while the text stays the same and the
+        // frames are drawn from copies at one pixel per unit. A hidden meter
+        // decodes nothing for it (showing it again repaints it whole).
+        const bool onlyThePicture = text == shownText && shownFrame >= 0 && isShowing()
+                                    && juce::Component::getApproximateScaleFactorForComponent (this) == 1.0f;
+        const auto changed = onlyThePicture ? frames.changedAreaWithin (shownFrame, frame, imageArea) : getLocalBounds();
         shownFrame = frame;
         shownText = text;
-        repaint();
+        if (! changed.isEmpty())
+            repaint (changed);
     }
 }
 

@@ -307,3 +307,58 @@ TEST (GuiArtworkFrames, ADrawWithinAClipGivesTheWholeDrawsPixelsThereAndTouchesN
             EXPECT_EQ (wrong, 0) << Artwork::resourceName (picture, 0) << " within " << clip.getBounds().toString();
         }
 }
+
+TEST (GuiArtworkFrames, RepaintingOnlyTheChangedAreaOfAStepGivesTheNewFramesWholeDraw)
+{
+    ScopedTestHome home;
+    // The gain-reduction ring repaints only where two frames differ: the old
+    // frame's picture, with the new frame drawn within that area alone, must be
+    // the new frame's whole draw at every pixel.
+    const ArtworkFrames frames (Artwork::Picture::compressorGainReduction, Artwork::darkTheme, 141);
+    ASSERT_EQ (frames.size(), 141);
+    const auto paint = [&frames] (juce::Image& image, int index, juce::Rectangle<float> area, const juce::Rectangle<int>* clip)
+    {
+        juce::Graphics g (image);
+        if (clip != nullptr)
+            g.reduceClipRegion (*clip);
+        // A banded ground, so that a frame's translucent pixels compare too.
+        for (int y = 0; y < image.getHeight(); y += 8)
+        {
+            g.setColour (juce::Colour ((juce::uint8) (y * 2), 40, (juce::uint8) (255 - y), (juce::uint8) 255));
+            g.fillRect (0, y, image.getWidth(), 8);
+        }
+        frames.draw (g, index, area);
+    };
+
+    struct Step
+    {
+        int from, to;
+    };
+    for (const auto area : { juce::Rectangle<float> (0.0f, 0.0f, 128.0f, 105.0f), juce::Rectangle<float> (3.4f, 5.7f, 129.3f, 104.2f) })
+        for (const auto step : { Step { 0, 1 }, Step { 10, 11 }, Step { 70, 69 }, Step { 40, 80 }, Step { 140, 0 }, Step { 5, 5 },
+                                 Step { 139, 141 } })
+        {
+            SCOPED_TRACE (juce::String (step.from) + " -> " + juce::String (step.to) + " over " + area.toString());
+            const auto changed = frames.changedAreaWithin (step.from, step.to, area);
+            juce::Image stepped (juce::Image::ARGB, 140, 120, true), whole (juce::Image::ARGB, 140, 120, true);
+            paint (stepped, step.from, area, nullptr);
+            if (! changed.isEmpty())
+                paint (stepped, step.to, area, &changed);
+            paint (whole, step.to, area, nullptr);
+
+            int wrong = 0;
+            for (int y = 0; y < whole.getHeight(); ++y)
+                for (int x = 0; x < whole.getWidth(); ++x)
+                    wrong += stepped.getPixelAt (x, y) == whole.getPixelAt (x, y) ? 0 : 1;
+            EXPECT_EQ (wrong, 0) << "changed area " << changed.toString();
+            if (step.from == step.to)
+            {
+                EXPECT_TRUE (changed.isEmpty());
+            }
+        }
+
+    // What it saves: one step of the ring changes a small part of the meter.
+    const juce::Rectangle<float> meter (0.0f, 0.0f, 128.0f, 105.0f);
+    const auto oneStep = frames.changedAreaWithin (20, 21, meter);
+    EXPECT_LT (oneStep.getWidth() * oneStep.getHeight(), 128 * 105 / 4) << oneStep.toString();
+}
