@@ -46,17 +46,25 @@ void FramePacedTimers::onFrame()
         return;
 
     const double now = clock();
-    // By index: a callback may start or stop timers of this owner.
-    for (size_t i = 0; i < entries.size(); ++i)
+    // By index: a callback may start or stop timers of this owner. When the
+    // entry at i is no longer the one that fired, the entries have moved up
+    // and i already holds the next one.
+    for (size_t i = 0; i < entries.size();)
     {
         auto& e = entries[i];
         if (now + earlyToleranceMs < e.dueMs)
+        {
+            ++i;
             continue;
+        }
 
         e.dueMs += e.periodMs;
         if (e.dueMs + earlyToleranceMs <= now)   // fell behind (a stalled message thread): no burst of catch-ups
             e.dueMs = now + e.periodMs;
-        timers.timerCallback (e.id);
+        const int id = e.id;
+        timers.timerCallback (id);
+        if (i < entries.size() && entries[i].id == id)
+            ++i;
     }
 }
 

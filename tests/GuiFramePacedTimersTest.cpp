@@ -118,11 +118,14 @@ TEST (GuiFramePacedTimers, ACallbackThatStopsItsTimerIsNotCalledAgainAndTheOther
     Ticking t;
     t.setBounds (0, 0, 40, 30);
     window.root().addAndMakeVisible (t);
-    t.timers.startTimer (Ticking::stopsItself, 20);
+    const double start = t.nowMs;
+    t.timers.startTimer (Ticking::stopsItself, 30);   // due on the same frame as the poll, and first
     t.timers.startTimer (Ticking::poll, 30);
-    t.framesUntil (t.nowMs + 300.0, 10.0);
+    t.framesUntil (start + 300.0, 10.0);
     EXPECT_EQ (t.count (Ticking::stopsItself), 1);
     EXPECT_EQ (t.count (Ticking::poll), 10);
+    ASSERT_EQ (t.fired.size(), 11u);
+    EXPECT_EQ (t.fired[1], std::make_pair ((int) Ticking::poll, start + 30.0)) << "on its frame, not one late";
 
     // Restarting counts the period from the restart.
     t.fired.clear();
