@@ -200,12 +200,11 @@ juce::Rectangle<int> ArtworkFrames::changedAreaWithin (int from, int to, juce::R
     // The same split of the area into whole pixels and a fraction as draw().
     const float left = std::floor (area.getX()), top = std::floor (area.getY());
     const auto within = area.translated (-left, -top);
-    const auto a = from == heldResampledIndex && within == heldResampledArea && heldGeneration == decodingGeneration
-                       ? heldResampled
-                       : displayCopy (from, within);
-    const auto b = displayCopy (to, within);
-    const auto placedA = a.isValid() ? a.getBounds() + offsetOf (a) : juce::Rectangle<int>();
-    const auto placedB = b.isValid() ? b.getBounds() + offsetOf (b) : juce::Rectangle<int>();
+    // The shown frame's copy is in the cache already (draw() made it).
+    const auto copyA = displayCopy (from, within);
+    const auto copyB = displayCopy (to, within);
+    const auto placedA = copyA.isValid() ? copyA.getBounds() + offsetOf (copyA) : juce::Rectangle<int>();
+    const auto placedB = copyB.isValid() ? copyB.getBounds() + offsetOf (copyB) : juce::Rectangle<int>();
     const auto both = placedA.getUnion (placedB);
     if (both.isEmpty())
         return {};
@@ -213,8 +212,8 @@ juce::Rectangle<int> ArtworkFrames::changedAreaWithin (int from, int to, juce::R
     // A pixel outside a copy is transparent black there, which is what a copy
     // holds for nothing drawn.
     const juce::Image blank (juce::Image::ARGB, 1, 1, true);
-    const juce::Image::BitmapData pixelsA (a.isValid() ? a : blank, juce::Image::BitmapData::readOnly);
-    const juce::Image::BitmapData pixelsB (b.isValid() ? b : blank, juce::Image::BitmapData::readOnly);
+    const juce::Image::BitmapData pixelsA (copyA.isValid() ? copyA : blank, juce::Image::BitmapData::readOnly);
+    const juce::Image::BitmapData pixelsB (copyB.isValid() ? copyB : blank, juce::Image::BitmapData::readOnly);
     // Row by row: most rows of a step are the same in both copies (one compare
     // of the row's bytes); only rows that differ are looked at pixel by pixel.
     const auto rowOf = [] (const juce::Image::BitmapData& pixels, juce::Rectangle<int> placed, int y)
