@@ -1,10 +1,11 @@
 #pragma once
 
+#include "dsp/core/TimerPacer.h"
+
 #include <juce_events/juce_events.h>
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <functional>
-#include <vector>
 
 /** Runs a component's periodic MultiTimer timers from its window's frame clock
     (the framework's vertical-blank callback) while the component sits in a
@@ -17,10 +18,11 @@
     clock's pass runs anyway (it dispatches the window's repaints, right after
     these callbacks, so a meter's repaint reaches the screen in the same pass).
 
-    Periods are kept: a timer fires on the first frame at or after the time it
-    is due, and its next due time counts on from when it was due, not from the
-    frame, so that no period stretches on average. Each firing is the owner's
+    Periods are kept as TimerPacer keeps them. Each firing is the owner's
     timerCallback (id), as from the framework's timer.
+
+    The frames may also drive another pacer (the processor's timers, which must
+    run without an editor too): it is paced while this component is in a window.
 
     Taking the window away by removeFromDesktop alone (the framework tells the
     component nothing then) leaves the timers waiting for frames until the
@@ -41,32 +43,28 @@ public:
     /** Whether the timers run from the frame clock just now. */
     bool isPaced() const { return paced; }
 
+    /** Hands this component's frames to `other` too (nullptr: to none), and paces
+        it while this component is in a window. `other` must outlive this object
+        or be handed back with drive (nullptr) first. */
+    void drive (TimerPacer* other);
+
     /** Tests only: the clock read for due times, in milliseconds (the framework's
         high-resolution counter unless replaced), and one frame of the frame
         clock as it arrives. */
-    void setClock (std::function<double()> millisecondsNow) { clock = std::move (millisecondsNow); }
+    void setClock (std::function<double()> millisecondsNow) { own.setClock (std::move (millisecondsNow)); }
     void frameArrived() { onFrame(); }
 
-    /** Frames closer than this to a due time count as on time: the frame clock is
-        itself a framework timer and may come a millisecond early. */
-    static constexpr double earlyToleranceMs = 1.0;
+    static constexpr double earlyToleranceMs = TimerPacer::earlyToleranceMs;
 
 private:
-    struct Entry
-    {
-        int id;
-        int periodMs;
-        double dueMs;
-    };
-
     void onFrame();
     void choose();
     void componentParentHierarchyChanged (juce::Component&) override;
 
     juce::Component& owner;
     juce::MultiTimer& timers;
-    std::vector<Entry> entries;   // a few; reserved up front
-    std::function<double()> clock { [] { return juce::Time::getMillisecondCounterHiRes(); } };
+    TimerPacer own;
+    TimerPacer* driven = nullptr;
     juce::VBlankAttachment frameClock;
     bool paced = false;
 };

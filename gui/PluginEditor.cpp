@@ -64,6 +64,8 @@ PluginEditor::PluginEditor (PluginProcessor& p)
     versionWindow.setVisible (false);
 
     pacedTimers.startTimer (pollTimerId, pollIntervalMs);
+    // While the editor shows, the processor's periodic timers fire on its frames too.
+    pacedTimers.drive (&pluginProcessor.periodicTimers());
     writeVersion();
     addAndMakeVisible (mainView);
     addMouseListener (this, true);
@@ -74,6 +76,7 @@ PluginEditor::~PluginEditor()
     settingsMenu.clear();
     juce::PopupMenu::dismissAllActiveMenus();
     pacedTimers.stopTimer (pollTimerId);
+    pacedTimers.drive (nullptr);
     removeMouseListener (this);
     mainView.transition.onFullCover = nullptr;
     mainView.transition.onFadeEnd = nullptr;

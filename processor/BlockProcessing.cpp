@@ -165,7 +165,7 @@ void PluginProcessor::prepareToPlay (double sampleRate, int samplesPerBlock)
     mixStage->prepare (processSpec);
 
     resetMeterSmoothers();
-    startTimer (meterDecayA, meterTimerMs);
+    chain->timerPacer.startTimer (*this, meterDecayA, meterTimerMs);
     prepareMeters (processSpec);
 
     bankA.prepare (processSpec);
@@ -190,7 +190,7 @@ void PluginProcessor::prepareToPlay (double sampleRate, int samplesPerBlock)
             parameterChanged (id, value->load());
 
     if (isAAX())
-        startTimer (hostGainReduction, meterTimerMs);
+        chain->timerPacer.startTimer (*this, hostGainReduction, meterTimerMs);
 }
 
 void PluginProcessor::prepareBlockBuffers()

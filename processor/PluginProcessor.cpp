@@ -53,6 +53,8 @@ PluginProcessor::PluginProcessor()
 
     processor1.setPosition (0, mainInputChannels());
     processor2.setPosition (1, mainInputChannels());
+    processor1.useTimerPacer (&chain->timerPacer);
+    processor2.useTimerPacer (&chain->timerPacer);
 
     resetMeterSmoothers();
 
@@ -72,6 +74,8 @@ PluginProcessor::PluginProcessor()
 }
 
 PluginProcessor::~PluginProcessor() = default;
+
+TimerPacer& PluginProcessor::periodicTimers() noexcept { return chain->timerPacer; }
 
 const juce::String PluginProcessor::getName() const { return product::name; }
 

@@ -18,6 +18,7 @@
 struct SignalChain;
 namespace stk { class DSPHost; }
 class SubProcessor;
+class TimerPacer;
 class OversamplerBank;
 class Y64;
 class Y_418;
@@ -84,6 +85,11 @@ public:
 
     // MultiTimer: message thread.
     void timerCallback (int timerID) override;
+
+    /** The pacer of the processor's periodic timers: an open editor hands it its
+        window's frames (FramePacedTimers::drive), so that those timers fire in the
+        frames' passes of the framework's timer thread instead of passes of their own. */
+    TimerPacer& periodicTimers() noexcept;
 
     //==========================================================================
     // Enable flags of seven parameters (message thread); not part of the state.

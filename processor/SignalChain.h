@@ -6,6 +6,7 @@
 #include "dsp/core/DSPHost.h"
 #include "dsp/core/GainRamp.h"
 #include "dsp/core/ResumeFade.h"
+#include "dsp/core/TimerPacer.h"
 #include "dsp/dynamics/DualStageLimiter.h"
 #include "dsp/dynamics/GainReductionMeter.h"
 #include "dsp/dynamics/ZClipper.h"
@@ -24,6 +25,11 @@ struct SignalChain
     // Sample-rate owner of the per-sample units; declared first, so it is built
     // before and destroyed after every unit that keeps its address.
     stk::DSPHost dspHost;
+
+    // The processor's periodic message-thread timers (the meter tick, the
+    // transformer wobbles): the framework's while no editor shows, its frames'
+    // while one does. Declared before the units whose timers it runs.
+    TimerPacer timerPacer;
 
     // The two compressor channels; the second runs in series while OverDrive is on.
     SubProcessor processor1 { dspHost, "processor1" };

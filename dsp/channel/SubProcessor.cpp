@@ -331,6 +331,12 @@ void SubProcessor::restartTransformerTimers()
     txtr.restartTimer();
 }
 
+void SubProcessor::useTimerPacer (TimerPacer* pacer)
+{
+    txhp.useTimerPacer (pacer);
+    txtr.useTimerPacer (pacer);
+}
+
 //==============================================================================
 void SubProcessor::process (juce::AudioBuffer<double>& io, const juce::AudioBuffer<double>& key) noexcept
 {

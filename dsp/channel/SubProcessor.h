@@ -67,6 +67,10 @@ public:
         new gain. Message thread or the host's prepare thread. */
     void restartTransformerTimers();
 
+    /** The two transformer filters' wobble timers run through `pacer` from now on
+        (see API5500::useTimerPacer). */
+    void useTimerPacer (TimerPacer* pacer);
+
     /** Processes io in place keyed by key (which has io's channel count; a key with
         fewer channels repeats its last one). Blocks longer than the prepared size
         run in pieces. Does nothing before the first prepare. Audio thread. */

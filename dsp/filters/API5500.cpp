@@ -38,6 +38,8 @@ API5500<SampleType>::API5500 (const juce::String& filterName) : name (filterName
 template <typename SampleType>
 API5500<SampleType>::~API5500()
 {
+    if (timerPacer != nullptr)
+        timerPacer->stopTimer (*this, timerId);
     stopTimer (timerId);
 }
 
@@ -236,7 +238,24 @@ void API5500<SampleType>::timerCallback (int timerID)
 template <typename SampleType>
 void API5500<SampleType>::restartTimer()
 {
-    startTimer (timerId, juce::jmax (1, (int) period));
+    if (timerPacer != nullptr)
+        timerPacer->startTimer (*this, timerId, juce::jmax (1, (int) period));
+    else
+        startTimer (timerId, juce::jmax (1, (int) period));
+}
+
+template <typename SampleType>
+void API5500<SampleType>::useTimerPacer (TimerPacer* pacer)
+{
+    if (pacer == timerPacer)
+        return;
+    const bool running = isTimerRunning (timerId) || timerPacer != nullptr;
+    if (timerPacer != nullptr)
+        timerPacer->stopTimer (*this, timerId);
+    stopTimer (timerId);
+    timerPacer = pacer;
+    if (running)
+        restartTimer();
 }
 
 template class API5500<double>;

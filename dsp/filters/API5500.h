@@ -1,5 +1,7 @@
 #pragma once
 
+#include "dsp/core/TimerPacer.h"
+
 #include <juce_dsp/juce_dsp.h>
 #include <juce_events/juce_events.h>
 
@@ -44,6 +46,11 @@ public:
     /** Restarts the wobble timer with `period`. */
     void restartTimer();
 
+    /** From now on the wobble timer runs through `pacer` (nullptr: as the
+        framework's own timer), which must outlive this filter. Message thread or
+        prepare. */
+    void useTimerPacer (TimerPacer* pacer);
+
     int timerId = 1;
     SampleType g {}, h {}, r {};          // coefficient cache: g = tan (pi fc / fs), r = 1 / Q, h = 1 / (1 + r g + g^2)
     std::vector<SampleType> s1, s2;       // one state of each integrator per channel
@@ -59,6 +66,8 @@ public:
     juce::String name;
 
 private:
+    TimerPacer* timerPacer = nullptr;
+
     SampleType processWithGain (int channel, SampleType x, SampleType G) noexcept;
 
     /** The coefficients of one block, held apart from the members so that a run
