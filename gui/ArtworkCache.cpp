@@ -128,18 +128,6 @@ juce::Image ArtworkCache::findOrMake (const Key& key, const std::function<juce::
     return result;
 }
 
-void ArtworkCache::prefetch (int resource, int index)
-{
-    {
-        const juce::ScopedLock sl (lock);
-        if (frames.count (frameKey (resource, index)) != 0)
-            return;
-        if (worker == nullptr)
-            worker = std::make_unique<juce::ThreadPool> (1);
-    }
-    worker->addJob ([this, resource, index] { frame (resource, index); });
-}
-
 void ArtworkCache::trimSpareFrames()
 {
     // Called with the lock held. A picture whose image only this cache
@@ -187,15 +175,6 @@ size_t ArtworkCache::bytesOf (const juce::Image& image)
 
 void ArtworkCache::clear()
 {
-    std::unique_ptr<juce::ThreadPool> finishing;
-    {
-        const juce::ScopedLock sl (lock);
-        finishing = std::move (worker);
-    }
-    if (finishing != nullptr)
-        finishing->removeAllJobs (true, 2000);
-    finishing = nullptr;
-
     const juce::ScopedLock sl (lock);
     frames.clear();
     litAreas.clear();

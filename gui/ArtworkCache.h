@@ -20,8 +20,7 @@ class FramePngReader;
     and forth does not decode the same frames again. When the last editor of the
     process closes (the last EditorUse ends), every frame goes.
 
-    Message thread, apart from prefetch(), whose decoding runs on a worker
-    thread; the lookups take a lock (never held while decoding). */
+    Message thread; the lookups take a lock, never held while decoding. */
 class ArtworkCache : private juce::DeletedAtShutdown
 {
 public:
@@ -52,15 +51,11 @@ public:
         has been decoded; remembered after the frame itself has gone. */
     std::optional<juce::Rectangle<int>> litAreaOf (int resource, int index) const;
 
-    /** Starts decoding a frame on the worker thread unless it is decoded
-        already; a later frame() call then finds it ready. */
-    void prefetch (int resource, int index);
-
     /** The frame count that the resource's frame index gives; 0 when the
         resource carries none (it can then only be decoded whole). */
     int frameCountOf (int resource);
 
-    /** Drops every decoded frame and waits for the worker. */
+    /** Drops every decoded frame. */
     void clear();
 
     /** Bytes of every picture stored (decoded frames and display copies, held or spare). */
@@ -105,7 +100,6 @@ private:
     size_t storedBytes = 0;     // of every stored picture, held or spare
     size_t heldBytes = 0;       // of those held elsewhere, as the last trim found them
     int editors = 0;
-    std::unique_ptr<juce::ThreadPool> worker;
 
     JUCE_DECLARE_NON_COPYABLE (ArtworkCache)
 };

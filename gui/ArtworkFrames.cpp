@@ -310,9 +310,3 @@ juce::Rectangle<int> ArtworkFrames::opaqueInterior (int index, juce::Rectangle<f
         }
     return {};
 }
-
-void ArtworkFrames::prefetch (int index) const
-{
-    if (juce::isPositiveAndBelow (index, count) && ! wholePictureDecoding)
-        ArtworkCache::instance().prefetch (resourceId, index);
-}

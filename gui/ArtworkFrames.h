@@ -68,10 +68,6 @@ public:
         at that size again costs neither a decode nor a resample. */
     juce::Image lastDrawnCopy() const { return heldResampled; }
 
-    /** Starts decoding a frame off the message thread, for one that will be
-        wanted soon. */
-    void prefetch (int index) const;
-
     /** Whether two holders show the same picture (same resource and cut). */
     bool sameAs (const ArtworkFrames& other) const { return resource == other.resource && count == other.count; }
 

@@ -1,10 +1,10 @@
 #include "gui/ExtraComponent.h"
 
+#include "gui/SheenArt.h"
+
 #include <cmath>
 
-ExtraComponent::ExtraComponent (std::function<float()> valueSupplier)
-    : supplier (std::move (valueSupplier)),
-      frames (Artwork::Picture::panelAmbience, Artwork::darkTheme, stripFrames)
+ExtraComponent::ExtraComponent (std::function<float()> valueSupplier) : supplier (std::move (valueSupplier))
 {
     setOpaque (false);
     setInterceptsMouseClicks (false, true);
@@ -29,51 +29,35 @@ void ExtraComponent::timerCallback (int timerId)
 
     // Light leaves where the old frame had it and arrives where the new one has it.
     repaint (litAreaOf (shown).getUnion (litAreaOf (next)));
-
-    // The frame after this one, decoded while this one is on screen, unless its
-    // copy at this size is kept from an earlier round.
-    const int after = (next + 1) % frames.size();
-    if (! keptCopies[(size_t) after].isValid())
-        frames.prefetch (after);
 }
 
-juce::Rectangle<int> ExtraComponent::litAreaOf (int i)
+juce::Rectangle<int> ExtraComponent::litAreaOf (int i) const
 {
     if (! juce::isPositiveAndBelow (i, stripFrames))
         return {};
-    auto& known = litAreas[(size_t) i];
-    if (! known)
-        known = frames.litAreaOf (i);
-    return toLocal (*known);
+    const auto band = SheenArt::bandAt ((float) i / (float) (stripFrames - 1), SheenArt::frameWidth);
+    const auto lit = SheenArt::outlineOf (band, SheenArt::frameHeight)
+                         .getBounds()
+                         .getIntersection ({ 0.0f, 0.0f, SheenArt::frameWidth, SheenArt::frameHeight });
+    return toLocal (lit);
 }
 
-juce::Rectangle<int> ExtraComponent::toLocal (juce::Rectangle<int> framePixels) const
+juce::AffineTransform ExtraComponent::frameToLocal() const
 {
-    // The frame is stretched over the whole component; one pixel of margin
-    // covers the resampling's reach past the frame's lit edge.
-    const auto& strip = Artwork::entry (Artwork::Picture::panelAmbience);
-    if (framePixels.isEmpty() || frames.isEmpty())
+    // The frame is stretched over the whole component.
+    return juce::AffineTransform::scale ((float) getWidth() / SheenArt::frameWidth,
+                                         (float) getHeight() / SheenArt::frameHeight);
+}
+
+juce::Rectangle<int> ExtraComponent::toLocal (juce::Rectangle<float> framePixels) const
+{
+    // One pixel of margin covers the anti-aliased edge.
+    if (framePixels.isEmpty())
         return {};
-    const float sx = (float) getWidth() / (float) strip.width;
-    const float sy = (float) getHeight() / (float) (strip.height / stripFrames);
-    return framePixels.toFloat()
-        .transformedBy (juce::AffineTransform::scale (sx, sy))
+    return framePixels.transformedBy (frameToLocal())
         .getSmallestIntegerContainer()
         .expanded (1)
         .getIntersection (getLocalBounds());
-}
-
-void ExtraComponent::resized()
-{
-    // Copies made for another size are of no further use.
-    keptCopies = {};
-}
-
-void ExtraComponent::visibilityChanged()
-{
-    // Hidden (the bright theme), the copies would only take memory.
-    if (! isVisible())
-        keptCopies = {};
 }
 
 int ExtraComponent::frameIndex() const
@@ -110,6 +94,8 @@ void ExtraComponent::paint (juce::Graphics& g)
         return;
 
     const int index = frameIndex();
-    frames.draw (g, index, getLocalBounds().toFloat());
-    keptCopies[(size_t) index] = frames.lastDrawnCopy();
+    if (! juce::isPositiveAndBelow (index, stripFrames))
+        return;
+    g.addTransform (frameToLocal());
+    SheenArt::draw (g, (float) index / (float) (stripFrames - 1), SheenArt::frameWidth, SheenArt::frameHeight);
 }

@@ -175,40 +175,75 @@ TEST (GuiArtworkFrames, AnOpenEditorHoldsWhatItShowsNotWholeStrips)
         EXPECT_LE (cache.decodedBytes(), background) << "theme " << theme;
 
         editor->createComponentSnapshot (editor->getLocalBounds(), true, 1.0f);
-        // One frame per control, the background and, in the dark theme, one frame
-        // of the sheen: tens of MB where whole strips were hundreds.
+        // One frame per control and the background (the sheen is drawn, not
+        // decoded): tens of MB where whole strips were hundreds.
         EXPECT_LT (cache.decodedBytes(), (size_t) 48 << 20) << "theme " << theme;
         editor = nullptr;
         EXPECT_EQ (cache.decodedBytes(), 0u);
     }
 }
 
-TEST (GuiArtworkFrames, TheSheenShowsEveryFrameAgainWithoutDecodingIt)
+// The sheen is drawn at the displayed size by the drawing that made the strip:
+// over the dark panel it must look like the strip's frame resampled to that
+// size, light only inside its lit area, and decode nothing.
+TEST (GuiArtworkFrames, TheSheenDrawnAtTheDisplayedSizeLooksLikeTheStripsFrameAndDecodesNothing)
 {
     ArtworkCache::EditorUse use;
     auto& cache = ArtworkCache::instance();
-    ExtraComponent sheen ([] { return 0.0f; });
-    sheen.setBounds (0, 0, 957, 265); // its place in the view at design size
+    const ArtworkFrames strip (Artwork::Picture::panelAmbience, Artwork::darkTheme, 60);
+    const auto panel = juce::Colour (0xff1c1d20);
 
-    // One round of the 12 s cycle (201 ticks), painted at every tick as a
-    // repaint would, then a second round: it must find every copy it showed.
-    const auto round = [&sheen]
+    for (const auto size : { juce::Point<int> (957, 265), juce::Point<int> (1144, 315) })   // design size and wider
     {
-        for (int tick = 0; tick < 201; ++tick)
+        ExtraComponent sheen ([] { return 0.0f; });
+        sheen.setBounds (0, 0, size.x, size.y);
+        std::set<int> checked;
+        for (int tick = 0; tick < 201; ++tick, sheen.timerCallback (ExtraComponent::animationTimerId))
         {
-            sheen.createComponentSnapshot (sheen.getLocalBounds(), false, 1.0f);
-            sheen.timerCallback (ExtraComponent::animationTimerId);
-        }
-    };
-    round();
-    const size_t afterFirst = cache.decodedBytes();
-    EXPECT_GT (afterFirst, 0u);
-    // The copies are cut to the light: well under the 60 uncut display copies
-    // (957 x 265 each, 61 MB) or one decoded 1914 x 530 frame per frame.
-    EXPECT_LT (afterFirst, (size_t) 30 << 20);
+            const int index = sheen.frameIndex();
+            if (index % 6 != 5 || ! checked.insert (index).second)
+                continue;
+            SCOPED_TRACE ("frame " + juce::String (index) + " at " + size.toString());
 
-    round();
-    EXPECT_EQ (cache.decodedBytes(), afterFirst);
+            const size_t bytesBefore = cache.decodedBytes();
+            juce::Image live (juce::Image::ARGB, size.x, size.y, true);
+            {
+                juce::Graphics g (live);
+                g.fillAll (panel);
+                sheen.paintEntireComponent (g, false);
+            }
+            EXPECT_EQ (cache.decodedBytes(), bytesBefore) << "the live sheen decodes nothing";
+
+            juce::Image fromStrip (juce::Image::ARGB, size.x, size.y, true);
+            {
+                juce::Graphics g (fromStrip);
+                g.fillAll (panel);
+                strip.draw (g, index, sheen.getLocalBounds().toFloat());
+            }
+
+            const auto lit = sheen.litAreaOf (index);
+            double sum = 0.0;
+            int largest = 0, lightOutside = 0;
+            for (int y = 0; y < size.y; ++y)
+                for (int x = 0; x < size.x; ++x)
+                {
+                    const auto a = live.getPixelAt (x, y), b = fromStrip.getPixelAt (x, y);
+                    for (const auto [ca, cb] : { std::pair<int, int> { a.getRed(), b.getRed() }, { a.getGreen(), b.getGreen() },
+                                                 { a.getBlue(), b.getBlue() } })
+                    {
+                        sum += std::abs (ca - cb);
+                        largest = juce::jmax (largest, std::abs (ca - cb));
+                    }
+                    if (a != panel && ! lit.contains (x, y))
+                        ++lightOutside;
+                }
+            const double mean = sum / (3.0 * size.x * size.y);
+            EXPECT_LE (mean, 0.5) << "mean difference per channel, of 255 (a copy held at the displayed size may differ by 4)";
+            EXPECT_LE (largest, 4) << "a few levels of the band's 14 at most";
+            EXPECT_EQ (lightOutside, 0) << "light outside the lit area " << lit.toString();
+        }
+        EXPECT_EQ (checked.size(), 10u);
+    }
 }
 
 TEST (GuiArtworkFrames, ALitAreaHoldsAllAFrameDrawsAndAnOpaqueInteriorIsCoveredWhole)

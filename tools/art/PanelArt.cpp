@@ -3,6 +3,7 @@
 #include "ArtGeometry.h"
 #include "ArtKit.h"
 #include "PanelLayout.h"
+#include "gui/SheenArt.h"
 
 #include <cmath>
 
@@ -285,24 +286,7 @@ Painter ledStrip (std::vector<juce::Colour (*) (const Palette&)> colours)
 }
 
 /** A slow sheen that drifts across the dark panel; frame i of 60 is one step of the cycle. */
-void drawAmbience (juce::Graphics& g, const FrameSpec& f)
-{
-    const float t = f.proportion();
-    const float bandX = -500.0f + t * (f.width + 1000.0f);
-    const float slope = 0.45f; // the band leans to the right
-    juce::Path band;
-    const float halfWidth = 260.0f;
-    band.startNewSubPath (bandX - halfWidth, 0.0f);
-    band.lineTo (bandX + halfWidth, 0.0f);
-    band.lineTo (bandX + halfWidth - slope * f.height, f.height);
-    band.lineTo (bandX - halfWidth - slope * f.height, f.height);
-    band.closeSubPath();
-    juce::ColourGradient light (juce::Colours::white.withAlpha (0.0f), bandX - halfWidth, 0.0f,
-                                juce::Colours::white.withAlpha (0.0f), bandX + halfWidth, 0.0f, false);
-    light.addColour (0.5, juce::Colour (0xffffe3b8).withAlpha (0.055f));
-    g.setGradientFill (light);
-    g.fillPath (band, juce::AffineTransform::shear (0.0f, 0.0f));
-}
+void drawAmbience (juce::Graphics& g, const FrameSpec& f) { SheenArt::draw (g, f.proportion(), f.width, f.height); }
 
 void drawLogo (juce::Graphics& g, const FrameSpec& f)
 {
