@@ -60,6 +60,19 @@ juce::Rectangle<int> ExtraComponent::toLocal (juce::Rectangle<float> framePixels
         .getIntersection (getLocalBounds());
 }
 
+void ExtraComponent::resized()
+{
+    // Copies drawn for another size are of no further use.
+    keptCopies = {};
+}
+
+void ExtraComponent::visibilityChanged()
+{
+    // Hidden (the bright theme), the copies would only take memory.
+    if (! isVisible())
+        keptCopies = {};
+}
+
 int ExtraComponent::frameIndex() const
 {
     return (int) std::round ((frameCount - 1.0f) * value);
@@ -96,6 +109,25 @@ void ExtraComponent::paint (juce::Graphics& g)
     const int index = frameIndex();
     if (! juce::isPositiveAndBelow (index, stripFrames))
         return;
-    g.addTransform (frameToLocal());
-    SheenArt::draw (g, (float) index / (float) (stripFrames - 1), SheenArt::frameWidth, SheenArt::frameHeight);
+    const float proportion = (float) index / (float) (stripFrames - 1);
+
+    if (! juce::approximatelyEqual (g.getInternalContext().getPhysicalPixelScaleFactor(), 1.0f))
+    {
+        g.addTransform (frameToLocal());
+        SheenArt::draw (g, proportion, SheenArt::frameWidth, SheenArt::frameHeight);
+        return;
+    }
+
+    const auto area = litAreaOf (index);
+    if (area.isEmpty())
+        return;
+    auto& copy = keptCopies[(size_t) index];
+    if (! copy.isValid())
+    {
+        copy = juce::Image (juce::Image::ARGB, area.getWidth(), area.getHeight(), true);
+        juce::Graphics cg (copy);
+        cg.addTransform (frameToLocal().translated ((float) -area.getX(), (float) -area.getY()));
+        SheenArt::draw (cg, proportion, SheenArt::frameWidth, SheenArt::frameHeight);
+    }
+    g.drawImageAt (copy, area.getX(), area.getY());
 }

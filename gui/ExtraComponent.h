@@ -4,6 +4,7 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <array>
 #include <functional>
 
 /** The animated sheen over the main view in the dark theme: a 60-frame strip
@@ -12,9 +13,11 @@
     that follow a value; the cycling mode the view uses ignores it.
 
     The frame on screen is drawn at the displayed size by the same drawing that
-    made the strip's frames (gui/SheenArt.h), so nothing is decoded, resampled or
-    kept for it. A tick repaints only when the frame changes, and only where the
-    old or the new frame has any light. Message thread only. */
+    made the strip's frames (gui/SheenArt.h), so nothing is decoded or resampled
+    for it: once per frame into a copy cut to its light, kept for the next
+    rounds of the cycle and blitted by every paint of the frame (the meters
+    beneath repaint it many times a second), or straight into a scaled context. A tick repaints only when the frame changes, and only where
+    the old or the new frame has any light. Message thread only. */
 class ExtraComponent : public juce::Component,
                        public juce::MultiTimer
 {
@@ -28,6 +31,8 @@ public:
 
     void paint (juce::Graphics&) override;
     void timerCallback (int timerId) override;
+    void resized() override;
+    void visibilityChanged() override;
 
     /** The frame the next paint draws. */
     int frameIndex() const;
@@ -47,6 +52,10 @@ private:
 
     std::function<float()> supplier;
     float frameCount = (float) stripFrames;
+    // Per frame, its light drawn over its lit area at the component's size, once
+    // shown: drawing one takes about three blits' time, and the cycle comes round
+    // every 12 s.
+    std::array<juce::Image, stripFrames> keptCopies;
     float value = 0.0f;
     int mode = cyclingMode;
 

@@ -193,23 +193,32 @@ TEST (GuiArtworkFrames, TheSheenDrawnAtTheDisplayedSizeLooksLikeTheStripsFrameAn
     const ArtworkFrames strip (Artwork::Picture::panelAmbience, Artwork::darkTheme, 60);
     const auto panel = juce::Colour (0xff1c1d20);
 
-    for (const auto size : { juce::Point<int> (957, 265), juce::Point<int> (1144, 315) })   // design size and wider
+    struct Case
     {
+        juce::Point<int> size;
+        float scale;   // of the context: 1 blits a copy of the frame, 2 (HiDPI) draws it straight
+    };
+    // At design size, wider, and at design size on a display of twice the pixels.
+    for (const auto [component, scale] : { Case { { 957, 265 }, 1.0f }, Case { { 1144, 315 }, 1.0f },
+                                           Case { { 957, 265 }, 2.0f } })
+    {
+        const auto size = component * scale;
         ExtraComponent sheen ([] { return 0.0f; });
-        sheen.setBounds (0, 0, size.x, size.y);
+        sheen.setBounds (0, 0, component.x, component.y);
         std::set<int> checked;
         for (int tick = 0; tick < 201; ++tick, sheen.timerCallback (ExtraComponent::animationTimerId))
         {
             const int index = sheen.frameIndex();
             if (index % 6 != 5 || ! checked.insert (index).second)
                 continue;
-            SCOPED_TRACE ("frame " + juce::String (index) + " at " + size.toString());
+            SCOPED_TRACE ("frame " + juce::String (index) + " at " + size.toString() + " pixels, scale " + juce::String (scale));
 
             const size_t bytesBefore = cache.decodedBytes();
             juce::Image live (juce::Image::ARGB, size.x, size.y, true);
             {
                 juce::Graphics g (live);
                 g.fillAll (panel);
+                g.addTransform (juce::AffineTransform::scale (scale));
                 sheen.paintEntireComponent (g, false);
             }
             EXPECT_EQ (cache.decodedBytes(), bytesBefore) << "the live sheen decodes nothing";
@@ -218,10 +227,11 @@ TEST (GuiArtworkFrames, TheSheenDrawnAtTheDisplayedSizeLooksLikeTheStripsFrameAn
             {
                 juce::Graphics g (fromStrip);
                 g.fillAll (panel);
+                g.addTransform (juce::AffineTransform::scale (scale));
                 strip.draw (g, index, sheen.getLocalBounds().toFloat());
             }
 
-            const auto lit = sheen.litAreaOf (index);
+            const auto lit = (sheen.litAreaOf (index).toFloat() * scale).getSmallestIntegerContainer();
             double sum = 0.0;
             int largest = 0, lightOutside = 0;
             for (int y = 0; y < size.y; ++y)
