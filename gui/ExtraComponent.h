@@ -7,17 +7,18 @@
 #include <array>
 #include <functional>
 
-/** The animated sheen over the main view in the dark theme: a 60-frame strip
-    that it steps through once about every 12 seconds (201 ticks of 60 ms), then
-    starts again. It takes no clicks. The value supplier is kept for animations
-    that follow a value; the cycling mode the view uses ignores it.
+/** The animated sheen over the main view in the dark theme: 60 frames that it
+    steps through once about every 12 seconds (201 ticks of 60 ms), then starts
+    again. It takes no clicks. The value supplier is kept for animations that
+    follow a value; the cycling mode the view uses ignores it.
 
-    The frame on screen is drawn at the displayed size by the same drawing that
-    made the strip's frames (gui/SheenArt.h), so nothing is decoded or resampled
-    for it: once per frame into a copy cut to its light, kept for the next
-    rounds of the cycle and blitted by every paint of the frame (the meters
-    beneath repaint it many times a second), or straight into a scaled context. A tick repaints only when the frame changes, and only where
-    the old or the new frame has any light. Message thread only. */
+    A frame is drawn at the displayed size by the same drawing that made the
+    generator's strip (gui/SheenArt.h), so nothing is decoded or resampled for
+    it: once per frame into a copy cut to its light, kept for the next rounds of
+    the cycle and blitted by every paint of the frame (the meters beneath
+    repaint it many times a second), or straight into a scaled context. A tick
+    repaints only when the frame changes, and only where the old or the new
+    frame has any light. Message thread only. */
 class ExtraComponent : public juce::Component,
                        public juce::MultiTimer
 {
