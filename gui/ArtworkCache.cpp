@@ -63,7 +63,7 @@ juce::Image ArtworkCache::frame (int resource, int index)
             const juce::ScopedLock sl (lock);
             reader = readerFor (resource);
         }
-        // Readers live as long as the cache and may decode on several threads at once.
+        // Readers live as long as the cache; the decoding runs without the lock.
         auto decoded = reader != nullptr ? reader->decodeFrame (index) : juce::Image();
         if (decoded.isValid())
             if (const auto* lit = decoded.getProperties()->getVarPointer (FramePngReader::litAreaProperty))

@@ -62,12 +62,6 @@ public:
         once, off screen. */
     juce::Rectangle<int> opaqueInterior (int index, juce::Rectangle<float> area) const;
 
-    /** The display copy that the last draw() showed (cut to where it has any
-        light); a null image when draw() drew directly or nothing. A caller that
-        keeps it keeps it in the process's cache too, so that showing that frame
-        at that size again costs neither a decode nor a resample. */
-    juce::Image lastDrawnCopy() const { return heldResampled; }
-
     /** Whether two holders show the same picture (same resource and cut). */
     bool sameAs (const ArtworkFrames& other) const { return resource == other.resource && count == other.count; }
 

@@ -4,8 +4,7 @@ FramePacedTimers::FramePacedTimers (juce::Component& c, juce::MultiTimer& t)
     : owner (c), timers (t), frameClock (&c, [this] { onFrame(); })
 {
     owner.addComponentListener (this);
-    paced = owner.getPeer() != nullptr;
-    own.setPaced (paced);
+    own.setPaced (owner.getPeer() != nullptr);
 }
 
 FramePacedTimers::~FramePacedTimers()
@@ -27,12 +26,12 @@ void FramePacedTimers::drive (TimerPacer* other)
         driven->setPaced (false);
     driven = other;
     if (driven != nullptr)
-        driven->setPaced (paced);
+        driven->setPaced (own.isPaced());
 }
 
 void FramePacedTimers::onFrame()
 {
-    if (! paced)
+    if (! own.isPaced())
         return;
 
     own.frame();
@@ -43,13 +42,12 @@ void FramePacedTimers::onFrame()
 void FramePacedTimers::choose()
 {
     const bool shouldPace = owner.getPeer() != nullptr;
-    if (shouldPace == paced)
+    if (shouldPace == own.isPaced())
         return;
 
-    paced = shouldPace;
-    own.setPaced (paced);
+    own.setPaced (shouldPace);
     if (driven != nullptr)
-        driven->setPaced (paced);
+        driven->setPaced (shouldPace);
 }
 
 void FramePacedTimers::componentParentHierarchyChanged (juce::Component&) { choose(); }

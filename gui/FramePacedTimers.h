@@ -41,7 +41,7 @@ public:
     void stopTimer (int id);
 
     /** Whether the timers run from the frame clock just now. */
-    bool isPaced() const { return paced; }
+    bool isPaced() const { return own.isPaced(); }
 
     /** Hands this component's frames to `other` too (nullptr: to none), and paces
         it while this component is in a window. `other` must outlive this object
@@ -66,5 +66,4 @@ private:
     TimerPacer own;
     TimerPacer* driven = nullptr;
     juce::VBlankAttachment frameClock;
-    bool paced = false;
 };

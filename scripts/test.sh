@@ -22,8 +22,8 @@ fi
 # two-second windows is held to twice the worst window just after opening seen
 # on the shared development machine (9.8 %, while it was loaded; 7.8 % in
 # two-second windows while it was quiet), not to its 5 % target: the first
-# decode of each sheen and meter frame falls in them, and a shared machine
-# swings the same run by a third. Two editors decode twice and keep the bound
+# decode of each meter frame and the first drawing of each sheen frame fall
+# in them, and a shared machine swings the same run by a third. Two editors decode twice and keep the bound
 # of before (their worst there: 15.6 %; twice that would not tighten it).
 # After ctest, so that the tests do not load the machine meanwhile.
 probe="$build_dir/tools/y52probe"
