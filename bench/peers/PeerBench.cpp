@@ -145,6 +145,12 @@ int main (int argc, char* argv[])
             continue;
         }
 
+        // Settings go in after the prepare: the framework's LV2 host builds a new
+        // instance of the plug-in there and restores a state saved before any block
+        // ran, which still holds the defaults, so a setting made earlier is lost.
+        s.instance->setProcessingPrecision (juce::AudioProcessor::singlePrecision);
+        s.instance->prepareToPlay (rate, blockSize);
+
         for (const auto& setting : s.settings)
         {
             auto* parameter = findParameter (*s.instance, setting.parameterName);
@@ -158,15 +164,18 @@ int main (int argc, char* argv[])
                       << " (" << parameter->getValue() << ")\n";
         }
 
-        s.instance->setProcessingPrecision (juce::AudioProcessor::singlePrecision);
-        s.instance->prepareToPlay (rate, blockSize);
     }
     juce::MessageManager::getInstance()->runDispatchLoopUntil (300);
 
     const auto source = pinkNoise (2, (int) (seconds * rate));
     for (auto& s : subjects)
         if (s.instance != nullptr)
+        {
             timeRun (*s.instance, pinkNoise (2, (int) rate), blockSize);   // warm-up: caches, glides
+            // The latency shows that the settings reached the plug-in: an LV2 plug-in
+            // reads its controls only in a block, and a peer's oversampling adds to it.
+            std::cerr << s.label << ": latency " << s.instance->getLatencySamples() << " samples\n";
+        }
 
     for (int round = 0; round < rounds; ++round)
         for (auto& s : subjects)
