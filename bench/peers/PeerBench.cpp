@@ -163,7 +163,6 @@ int main (int argc, char* argv[])
             std::cerr << s.label << ": " << setting.parameterName << " = " << parameter->getCurrentValueAsText()
                       << " (" << parameter->getValue() << ")\n";
         }
-
     }
     juce::MessageManager::getInstance()->runDispatchLoopUntil (300);
 
