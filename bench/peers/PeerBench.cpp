@@ -2,10 +2,14 @@
 // and of peer plug-ins that users run beside it (LV2), in one process and one
 // run: stereo pink noise in host blocks, interleaved rounds, best and spread.
 //
-//   y52peerbench [--vst3 BUNDLE] [--rate HZ] [--block N] [--seconds S] [--rounds R]
+//   y52peerbench [--vst3 BUNDLE] [--earlier BUNDLE] [--rate HZ] [--block N] [--seconds S] [--rounds R]
 //
 // Pin it to one core (taskset -c N) on a shared machine. The peers are optional:
-// a peer whose LV2 plug-in is not installed is left out.
+// a peer whose LV2 plug-in is not installed is left out. --earlier adds another
+// build of the plug-in (a bundle of the same name in another folder), measured in
+// the same rounds, so that a change is measured against the build before it in
+// one run: on a shared machine the load moves between two runs more than a small
+// change does. Many short rounds (--seconds 1 --rounds 15) follow the load best.
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
@@ -27,7 +31,7 @@ struct Subject
 {
     const char* label;
     bool lv2;                 // else our VST3
-    const char* identifier;   // LV2 URI
+    const char* identifier;   // LV2 URI; for our VST3, null for --vst3's bundle, else the earlier one
     std::vector<Setting> settings;
     std::unique_ptr<juce::AudioPluginInstance> instance;
     std::vector<double> realtimes;
@@ -85,7 +89,7 @@ double timeRun (juce::AudioPluginInstance& plugin, const juce::AudioBuffer<float
 int main (int argc, char* argv[])
 {
     juce::ScopedJuceInitialiser_GUI juce;
-    juce::File bundle ("~/.vst3/Y52 Drezo.vst3");
+    juce::File bundle ("~/.vst3/Y52 Drezo.vst3"), earlier;
     double rate = 48000.0, seconds = 5.0;
     int blockSize = 512, rounds = 3;
 
@@ -94,6 +98,8 @@ int main (int argc, char* argv[])
     {
         if (args[i] == "--vst3")
             bundle = juce::File::getCurrentWorkingDirectory().getChildFile (args[i + 1]);
+        else if (args[i] == "--earlier")
+            earlier = juce::File::getCurrentWorkingDirectory().getChildFile (args[i + 1]);
         else if (args[i] == "--rate")
             rate = args[i + 1].getDoubleValue();
         else if (args[i] == "--block")
@@ -104,7 +110,8 @@ int main (int argc, char* argv[])
             rounds = args[i + 1].getIntValue();
         else
         {
-            std::cerr << "usage: y52peerbench [--vst3 BUNDLE] [--rate HZ] [--block N] [--seconds S] [--rounds R]\n";
+            std::cerr << "usage: y52peerbench [--vst3 BUNDLE] [--earlier BUNDLE] [--rate HZ] [--block N] [--seconds S]"
+                         " [--rounds R]\n";
             return 2;
         }
     }
@@ -125,12 +132,18 @@ int main (int argc, char* argv[])
     subjects.push_back ({ "ours, every stage on", false, nullptr, everyStage, nullptr, {} });
     subjects.push_back ({ "LSP Compressor Stereo", true, compressorUri, {}, nullptr, {} });
     subjects.push_back ({ "LSP Limiter Stereo, 2x", true, limiterUri, { { "Oversampling", "Full x2(2L)" } }, nullptr, {} });
+    const auto earlierPath = earlier.getFullPathName();
+    if (earlier != juce::File())
+    {
+        subjects.push_back ({ "earlier, default state", false, earlierPath.toRawUTF8(), {}, nullptr, {} });
+        subjects.push_back ({ "earlier, every stage on", false, earlierPath.toRawUTF8(), everyStage, nullptr, {} });
+    }
 
     for (auto& s : subjects)
     {
         juce::OwnedArray<juce::PluginDescription> types;
         juce::AudioPluginFormat& format = s.lv2 ? (juce::AudioPluginFormat&) lv2 : (juce::AudioPluginFormat&) vst3;
-        format.findAllTypesForFile (types, s.lv2 ? juce::String (s.identifier) : bundle.getFullPathName());
+        format.findAllTypesForFile (types, s.identifier != nullptr ? juce::String (s.identifier) : bundle.getFullPathName());
         if (types.isEmpty())
         {
             std::cerr << s.label << ": not found, left out\n";
@@ -203,6 +216,9 @@ int main (int argc, char* argv[])
         std::cout << "default state costs " << best (2) / best (0) << "x LSP Compressor Stereo\n";
     if (best (1) > 0.0 && best (3) > 0.0)
         std::cout << "every stage on costs " << best (3) / best (1) << "x LSP Limiter Stereo at 2x\n";
+    if (subjects.size() > 5 && best (0) > 0.0 && best (4) > 0.0 && best (1) > 0.0 && best (5) > 0.0)
+        std::cout << std::setprecision (3) << "against the earlier build: default state " << best (4) / best (0)
+                  << "x the cost, every stage on " << best (5) / best (1) << "x\n";
 
     for (auto& s : subjects)
         if (s.instance != nullptr)
