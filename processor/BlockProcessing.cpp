@@ -387,13 +387,19 @@ void PluginProcessor::processCore (juce::AudioBuffer<double>& dry, juce::AudioBu
     biasPostGain->process (work);
     makeupRamp->process (work);
 
-    if (processSpec.sampleRate > highRateLowPassAboveHz)
-        highRateLowPass->process (work);
-
+    // The low-pass comes right before the output stage, which runs it where it can.
+    StereoBiquad* lowPass = processSpec.sampleRate > highRateLowPassAboveHz ? highRateLowPass.get() : nullptr;
     if (outputStage == 1)
-        applyOutputLimiter (work);
-    else if (outputStage == 2)
-        applyClipper (work);
+    {
+        applyOutputLimiter (work, lowPass);
+    }
+    else
+    {
+        if (lowPass != nullptr)
+            lowPass->process (work);
+        if (outputStage == 2)
+            applyClipper (work);
+    }
 
     if (isOn (mirror (Mirror::hiss)))
         addHiss (work);

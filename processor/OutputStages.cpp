@@ -35,7 +35,7 @@ void runOutputStage (OversamplerBank& bank, bool oversampled, juce::AudioBuffer<
 }
 } // namespace
 
-void PluginProcessor::applyOutputLimiter (juce::AudioBuffer<double>& buffer) noexcept
+void PluginProcessor::applyOutputLimiter (juce::AudioBuffer<double>& buffer, StereoBiquad* preFilter) noexcept
 {
     const int n = buffer.getNumSamples();
     if (n <= 0)
@@ -43,8 +43,23 @@ void PluginProcessor::applyOutputLimiter (juce::AudioBuffer<double>& buffer) noe
 
     silenceLatencyPathsTurnedOn();   // the output bank is read here, late in the block
 
-    runOutputStage (bankB, mirror (Mirror::osSwitch) != 0.0f, buffer,
-                    [this] (juce::dsp::AudioBlock<double>& block) { outputLimiter->process (block); });
+    const bool oversampled = mirror (Mirror::osSwitch) != 0.0f;
+    // At the base rate a settled filter before the limiter steps inside the
+    // limiter's loop, where its recurrence costs next to nothing.
+    SmoothedIIR::Settled filters[2];
+    if (preFilter != nullptr && ! oversampled && preFilter->takeSettled (filters, buffer.getNumChannels()))
+    {
+        juce::dsp::AudioBlock<double> block (buffer);
+        outputLimiter->process (block, filters);
+        preFilter->keepSettled (filters, buffer.getNumChannels());
+    }
+    else
+    {
+        if (preFilter != nullptr)
+            preFilter->process (buffer);
+        runOutputStage (bankB, oversampled, buffer,
+                        [this] (juce::dsp::AudioBlock<double>& block) { outputLimiter->process (block); });
+    }
     outputGainReduction.update (outputLimiter->getGainReductionDb(), n);
 }
 

@@ -144,9 +144,11 @@ public:
     //==========================================================================
     // Output stages. Audio thread (the preparations: prepareToPlay's thread).
 
-    /** Limiter mode 1: the dual-stage limiter on the buffer, through bank B while
-        OS SW is on; then the output gain-reduction meter. */
-    void applyOutputLimiter (juce::AudioBuffer<double>& buffer) noexcept;
+    /** Limiter mode 1: preFilter where one is given (the high-rate low-pass), then
+        the dual-stage limiter on the buffer, through bank B while OS SW is on; then
+        the output gain-reduction meter. */
+    void applyOutputLimiter (juce::AudioBuffer<double>& buffer, StereoBiquad* preFilter) noexcept;
+    void applyOutputLimiter (juce::AudioBuffer<double>& buffer) noexcept { applyOutputLimiter (buffer, nullptr); }
 
     /** Limiter mode 2: the clipper on the buffer, through bank B while OS SW is
         on; then the clipper's meter and the output gain-reduction meter. */

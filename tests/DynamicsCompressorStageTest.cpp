@@ -1,6 +1,7 @@
 #include "dsp/dynamics/CompressorStage.h"
 #include "dsp/dynamics/DualStageLimiter.h"
 #include "dsp/dynamics/LevelDetector.h"
+#include "dsp/filters/StereoBiquad.h"
 
 #include <gtest/gtest.h>
 
@@ -265,13 +266,18 @@ TEST (DynamicsDualStageLimiter, StagesInSeriesEqualTheTwoRunsBitForBit)
     // give exactly what its own run over the first stage's output gives: samples, detector
     // states (seen through the next blocks), meters and last gains. Noise that swells
     // from quiet to 12 dB over both thresholds, with block lengths around the chunk size.
-    struct Case { int channels; double thresholdDb, releaseTime; std::vector<int> lengths; };
+    // With a filter before it (the processor's 31.1 kHz low-pass), the filter's steps in
+    // the first stage's loop must equal the filter's own pass.
+    struct Case { int channels; double thresholdDb, releaseTime; std::vector<int> lengths; bool filtered; };
     const Case cases[] = {
-        { 2, -6.0, 10.0, { 512 } },
-        { 2, 0.0, 0.0, { 64, 1, 63, 65, 130, 7 } },
-        { 1, -6.0, 10.0, { 512, 37 } },
-        { 1, -20.0, 500.0, { 128, 3, 64 } },
-        { 3, -6.0, 10.0, { 100 } },   // more channels than two take the plain runs
+        { 2, -6.0, 10.0, { 512 }, false },
+        { 2, 0.0, 0.0, { 64, 1, 63, 65, 130, 7 }, false },
+        { 1, -6.0, 10.0, { 512, 37 }, false },
+        { 1, -20.0, 500.0, { 128, 3, 64 }, false },
+        { 3, -6.0, 10.0, { 100 }, false },   // more channels than two take the plain runs
+        { 2, -6.0, 10.0, { 512, 64, 1, 65 }, true },
+        { 1, 0.0, 0.0, { 64, 63, 130 }, true },
+        { 3, -6.0, 10.0, { 100 }, true },
     };
 
     for (const auto& k : cases)
@@ -286,6 +292,27 @@ TEST (DynamicsDualStageLimiter, StagesInSeriesEqualTheTwoRunsBitForBit)
         reference.release = k.releaseTime;
         reference.prepare (spec);
 
+        StereoBiquad filter (StereoBiquad::lowPass), referenceFilter (StereoBiquad::lowPass);
+        SmoothedIIR::Settled taken[2];
+        for (auto* f : { &filter, &referenceFilter })
+        {
+            f->prepare (spec);
+            f->setFrequency (31100.0f, 31100.0f);
+        }
+        if (k.filtered)
+        {
+            // A filter still gliding after its prepare cannot be taken; both settle on silence.
+            EXPECT_FALSE (filter.takeSettled (taken, k.channels));
+            juce::AudioBuffer<double> silence (k.channels, 512);
+            for (int block = 0; block < 400 && ! filter.takeSettled (taken, k.channels); ++block)
+            {
+                silence.clear();
+                filter.process (silence);
+                referenceFilter.process (silence);
+            }
+            ASSERT_TRUE (filter.takeSettled (taken, k.channels));
+        }
+
         juce::Random random (7);
         int at = 0;
         for (int round = 0; round < 40; ++round)
@@ -299,7 +326,17 @@ TEST (DynamicsDualStageLimiter, StagesInSeriesEqualTheTwoRunsBitForBit)
             at += n;
             auto expected = audio;
 
-            limiter.process (juce::dsp::AudioBlock<double> (audio));
+            if (k.filtered)
+            {
+                ASSERT_TRUE (filter.takeSettled (taken, k.channels));
+                limiter.process (juce::dsp::AudioBlock<double> (audio), taken);
+                filter.keepSettled (taken, k.channels);
+                referenceFilter.process (expected);
+            }
+            else
+            {
+                limiter.process (juce::dsp::AudioBlock<double> (audio));
+            }
             auto io = juce::dsp::AudioBlock<double> (expected);
             const juce::dsp::ProcessContextReplacing<double> context (io);
             reference.stage1.processSmoothed (context);

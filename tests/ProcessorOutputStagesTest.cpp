@@ -50,7 +50,7 @@ struct Stages
     juce::dsp::ProcessSpec spec;
 };
 
-constexpr auto limiter = &PluginProcessor::applyOutputLimiter;
+constexpr auto limiter = static_cast<void (PluginProcessor::*) (juce::AudioBuffer<double>&) noexcept> (&PluginProcessor::applyOutputLimiter);
 constexpr auto clipper = &PluginProcessor::applyClipper;
 constexpr auto hiss = &PluginProcessor::addHiss;
 } // namespace

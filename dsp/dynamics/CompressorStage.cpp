@@ -448,9 +448,10 @@ double CompressorStage::applyChunkGains (const Curve& curve, const double* level
     return lastIsLoud ? linear[count - 1] : 1.0;
 }
 
-template <int Channels>
+template <int Channels, bool Filtered>
 void CompressorStage::runInSeries (CompressorStage& first, CompressorStage& second,
-                                   const juce::dsp::AudioBlock<double>& block, int n) noexcept
+                                   const juce::dsp::AudioBlock<double>& block, int n,
+                                   SmoothedIIR::Settled* preFilters) noexcept
 {
     const auto curve1 = first.loadCurve();
     const auto curve2 = second.loadCurve();
@@ -467,6 +468,19 @@ void CompressorStage::runInSeries (CompressorStage& first, CompressorStage& seco
         state2[c] = second.detector.stateOf (c);
     }
 
+    // The filters step on each sample right before the first detector reads it: their
+    // recurrences run beside the detectors' instead of in a pass of their own.
+    SmoothedIIR::Settled filter[rows];
+    if constexpr (Filtered)
+        for (int c = 0; c < Channels; ++c)
+            filter[c] = preFilters[c];
+    const auto filterAt = [&] (double* const* samples, int i) noexcept
+    {
+        if constexpr (Filtered)
+            for (int c = 0; c < Channels; ++c)
+                samples[c][i] = filter[c].step (samples[c][i]);
+    };
+
     double peak1 = 0.0, peak2 = 0.0, last1 = 1.0, last2 = 1.0;
     double unusedSums[rows] {};   // a smoothed run reports no averages
     double levels1[rows * curveChunk], levels2[rows * curveChunk];
@@ -476,8 +490,11 @@ void CompressorStage::runInSeries (CompressorStage& first, CompressorStage& seco
     // stage's over chunk k + 1: four independent recurrences instead of two.
     const int firstLength = std::min (curveChunk, n);
     for (int i = 0; i < firstLength; ++i)
+    {
+        filterAt (x, i);
         for (int c = 0; c < Channels; ++c)
             levels1[c * curveChunk + i] = LevelDetector::step (state1[c], x[c][i], coefs1);
+    }
     last1 = applyChunkGains<Channels> (curve1, levels1, x, firstLength, peak1, unusedSums);
 
     for (int start = 0; start < n; start += curveChunk)
@@ -495,11 +512,14 @@ void CompressorStage::runInSeries (CompressorStage& first, CompressorStage& seco
 
         int i = 0;
         for (; i < m1; ++i)
+        {
+            filterAt (chunk1, i);
             for (int c = 0; c < Channels; ++c)
             {
                 levels1[c * curveChunk + i] = LevelDetector::step (state1[c], chunk1[c][i], coefs1);
                 levels2[c * curveChunk + i] = LevelDetector::step (state2[c], chunk2[c][i], coefs2);
             }
+        }
         for (; i < m2; ++i)
             for (int c = 0; c < Channels; ++c)
                 levels2[c * curveChunk + i] = LevelDetector::step (state2[c], chunk2[c][i], coefs2);
@@ -513,6 +533,8 @@ void CompressorStage::runInSeries (CompressorStage& first, CompressorStage& seco
     {
         first.detector.stateOf (c) = state1[c];
         second.detector.stateOf (c) = state2[c];
+        if constexpr (Filtered)
+            preFilters[c] = filter[c];
     }
     first.lastGain = static_cast<float> (last1);
     second.lastGain = static_cast<float> (last2);
@@ -523,12 +545,28 @@ void CompressorStage::runInSeries (CompressorStage& first, CompressorStage& seco
 void CompressorStage::processSmoothedInSeries (CompressorStage& first, CompressorStage& second,
                                                const juce::dsp::AudioBlock<double>& block) noexcept
 {
+    processSmoothedInSeries (first, second, block, nullptr);
+}
+
+void CompressorStage::processSmoothedInSeries (CompressorStage& first, CompressorStage& second,
+                                               const juce::dsp::AudioBlock<double>& block,
+                                               SmoothedIIR::Settled* preFilters) noexcept
+{
     const int n = static_cast<int> (block.getNumSamples());
     const int blockChannels = static_cast<int> (block.getNumChannels());
     const int numChannels = std::min (blockChannels, first.detector.getNumChannels());
 
     if (n == 0 || numChannels < 1 || numChannels > 2 || numChannels != std::min (blockChannels, second.detector.getNumChannels()))
     {
+        if (preFilters != nullptr)
+            vmath::runOnWideUnits ([&] {
+                for (int c = 0; c < std::min (blockChannels, 2); ++c)
+                {
+                    double* x = block.getChannelPointer (static_cast<size_t> (c));
+                    for (int i = 0; i < n; ++i)
+                        x[i] = preFilters[c].step (x[i]);
+                }
+            });
         auto io = block;
         const juce::dsp::ProcessContextReplacing<double> context (io);
         first.processSmoothed (context);
@@ -540,8 +578,10 @@ void CompressorStage::processSmoothedInSeries (CompressorStage& first, Compresso
     second.meter.skip (n);
     vmath::runOnWideUnits ([&] {
         if (numChannels == 2)
-            runInSeries<2> (first, second, block, n);
+            preFilters != nullptr ? runInSeries<2, true> (first, second, block, n, preFilters)
+                                  : runInSeries<2, false> (first, second, block, n, nullptr);
         else
-            runInSeries<1> (first, second, block, n);
+            preFilters != nullptr ? runInSeries<1, true> (first, second, block, n, preFilters)
+                                  : runInSeries<1, false> (first, second, block, n, nullptr);
     });
 }

@@ -2,6 +2,7 @@
 
 #include "dsp/core/LookAheadDelay.h"
 #include "dsp/dynamics/LevelDetector.h"
+#include "dsp/filters/SmoothedIIR.h"
 
 #include <juce_dsp/juce_dsp.h>
 
@@ -57,6 +58,13 @@ public:
         first, so that its detector steps alongside the first stage's. Audio thread. */
     static void processSmoothedInSeries (CompressorStage& first, CompressorStage& second,
                                          const juce::dsp::AudioBlock<double>& block) noexcept;
+
+    /** The same after a filter per channel (preFilters[c] on channel c, in place), run
+        in the first stage's loop: the result equals each filter's steps over its
+        channel followed by processSmoothedInSeries. Audio thread. */
+    static void processSmoothedInSeries (CompressorStage& first, CompressorStage& second,
+                                         const juce::dsp::AudioBlock<double>& block,
+                                         SmoothedIIR::Settled* preFilters) noexcept;
 
     /** Clears the look-ahead rings of processBlockLookAhead, so that a
         look-ahead that was off for a while starts from silence. Audio thread. */
@@ -125,9 +133,9 @@ private:
     template <int Channels>
     static double applyChunkGains (const Curve& curve, const double* levels, double* const* samples, int m,
                                    double& peakDb, double* dbSums) noexcept;
-    template <int Channels>
+    template <int Channels, bool Filtered>
     static void runInSeries (CompressorStage& first, CompressorStage& second, const juce::dsp::AudioBlock<double>& block,
-                             int n) noexcept;
+                             int n, SmoothedIIR::Settled* preFilters) noexcept;
 
     /** Detector and curve over n samples of every channel's key (key (c) gives channel
         c's samples); each gain scales target (c)'s sample in place (a target may be the

@@ -39,6 +39,11 @@ void DualStageLimiter::process (const juce::dsp::AudioBlock<double>& block) noex
     CompressorStage::processSmoothedInSeries (stage1, stage2, block);
 }
 
+void DualStageLimiter::process (const juce::dsp::AudioBlock<double>& block, SmoothedIIR::Settled* preFilters) noexcept
+{
+    CompressorStage::processSmoothedInSeries (stage1, stage2, block, preFilters);
+}
+
 double DualStageLimiter::getGainReductionDb() const noexcept
 {
     return static_cast<double> (static_cast<float> (stage1.getMeterDb()) + static_cast<float> (stage2.getMeterDb()));

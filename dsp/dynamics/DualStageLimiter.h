@@ -36,6 +36,10 @@ public:
     /** First stage, then second stage, in place. Audio thread. */
     void process (const juce::dsp::AudioBlock<double>& block) noexcept;
 
+    /** The same after a filter per channel that runs in the first stage's loop (see
+        CompressorStage::processSmoothedInSeries). Audio thread. */
+    void process (const juce::dsp::AudioBlock<double>& block, SmoothedIIR::Settled* preFilters) noexcept;
+
     /** stage1's meter plus stage2's meter, each taken in single precision, in dB. Audio thread. */
     double getGainReductionDb() const noexcept;
 

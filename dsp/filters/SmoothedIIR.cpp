@@ -1,3 +1,8 @@
+// The four-lane helpers here (and the header's state steps, on four lanes) take
+// and return AVX vectors; they are only ever inlined into the kernels that run on
+// the wide units, so no call passes one.
+#pragma GCC diagnostic ignored "-Wpsabi"
+
 #include "dsp/filters/SmoothedIIR.h"
 
 #include "dsp/core/VectorMath.h"
@@ -7,34 +12,11 @@
 #include <limits>
 #include <type_traits>
 
-// The four-lane helpers below take and return AVX vectors; they are only ever
-// inlined into the kernels that run on the wide units, so no call passes one.
-#pragma GCC diagnostic ignored "-Wpsabi"
-
 namespace
 {
 // States at or below this magnitude become 0 after every block, so that a
 // decaying filter never runs into denormal numbers; so do non-finite states.
 constexpr double stateFlushLevel = (double) 1.0e-8f;
-
-/** One state of the transposed form, x b + s - y a: the product with the newest
-    output is formed first, so that where multiply-adds are fused it is the one
-    fused last and the input terms wait for nothing. One sample to the next then
-    costs two multiply-adds of latency instead of four operations. */
-template <typename Value>
-inline __attribute__ ((always_inline)) Value stateStep (Value x, Value b, Value s, Value y, Value a) noexcept
-{
-    const Value feedback = y * a;
-    return x * b + s - feedback;
-}
-
-/** The last state, x b - y a. */
-template <typename Value>
-inline __attribute__ ((always_inline)) Value stateStep (Value x, Value b, Value y, Value a) noexcept
-{
-    const Value feedback = y * a;
-    return x * b - feedback;
-}
 } // namespace
 
 SmoothedIIR::SmoothedIIR() noexcept
@@ -368,9 +350,7 @@ void SmoothedIIR::runSections (SmoothedIIR* const* const* sections, const Stream
             // The first ParallelCount sections each filter the input and add to
             // it; the others filter the sum (or the input) in series.
             constexpr auto parallel = static_cast<size_t> (ParallelCount);
-            const Values y = x * c[0] + s0[k];
-            s0[k] = stateStep (x, c[1], s1[k], y, c[3]);
-            s1[k] = stateStep (x, c[2], y, c[4]);
+            const Values y = sectionStep (x, c, s0[k], s1[k]);
             if (k < parallel)
             {
                 sum = sum + y;
@@ -527,6 +507,30 @@ bool SmoothedIIR::addParallelThenCascade (SmoothedIIR* const* lefts, SmoothedIIR
         return false;
     SmoothedIIR* const* const sections[2] { lefts, rights };
     return processInOnePass<2> (sections, count, bandCount, streams, n);
+}
+
+bool SmoothedIIR::takeSettled (Settled& taken) noexcept
+{
+    // The conditions of the one-pass forms, which such a pass stands in for.
+    if (order != 2 || getOrder() != 2 || bypass)
+        return false;
+    if (! knownSettled)
+        knownSettled = isSettled<2>();
+    if (! knownSettled)
+        return false;
+
+    for (int k = 0; k < 5; ++k)
+        taken.c[k] = coefficients[(size_t) k];
+    taken.s0 = state[0];
+    taken.s1 = state[1];
+    return true;
+}
+
+void SmoothedIIR::keepSettled (const Settled& taken) noexcept
+{
+    state[0] = taken.s0;
+    state[1] = taken.s1;
+    flushState();
 }
 
 void SmoothedIIR::flushState() noexcept

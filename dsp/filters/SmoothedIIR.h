@@ -83,6 +83,61 @@ public:
                                         int count, const Streams& streams, int n) noexcept;
     static constexpr int maxSections = 5;   // of one pass
 
+    /** One state of the transposed form, x b + s - y a: the product with the newest
+        output is formed first, so that where multiply-adds are fused it is the one
+        fused last and the input terms wait for nothing. One sample to the next then
+        costs two multiply-adds of latency instead of four operations. */
+    template <typename Value>
+    static inline __attribute__ ((always_inline)) Value stateStep (Value x, Value b, Value s, Value y, Value a) noexcept
+    {
+        const Value feedback = y * a;
+        return x * b + s - feedback;
+    }
+
+    /** The last state, x b - y a. */
+    template <typename Value>
+    static inline __attribute__ ((always_inline)) Value stateStep (Value x, Value b, Value y, Value a) noexcept
+    {
+        const Value feedback = y * a;
+        return x * b - feedback;
+    }
+
+    /** One sample of a second-order section with coefficients c (b0, b1, b2, a1,
+        a2) and states s0 and s1, on any number of lanes side by side (a double or a
+        vector of them): each lane takes exactly the arithmetic of one alone. */
+    template <typename Value>
+    static inline __attribute__ ((always_inline)) Value sectionStep (Value x, const Value (&c)[5], Value& s0,
+                                                                     Value& s1) noexcept
+    {
+        // The terms of y come last in each state, so that only one multiply-add
+        // lies between one output and the next (see stateStep).
+        const Value y = x * c[0] + s0;
+        s0 = stateStep (x, c[1], s1, y, c[3]);
+        s1 = stateStep (x, c[2], y, c[4]);
+        return y;
+    }
+
+    /** A settled second-order section taken out for another unit's pass, which
+        steps it inside its own loop: step gives exactly the samples process gives
+        (with the same build of the arithmetic: both run on the wide units or
+        neither does). */
+    struct Settled
+    {
+        double c[5] { 1.0, 0.0, 0.0, 0.0, 0.0 };   // b0, b1, b2, a1, a2
+        double s0 = 0.0, s1 = 0.0;
+
+        inline __attribute__ ((always_inline)) double step (double x) noexcept { return sectionStep (x, c, s0, s1); }
+    };
+
+    /** The section's coefficients and state in taken, when it is a second-order
+        section that no longer glides and does not pass its input; otherwise false,
+        and process must run it. Audio thread. */
+    bool takeSettled (Settled& taken) noexcept;
+
+    /** Keeps the state of a section taken by takeSettled after its pass, flushed as
+        process flushes it. Audio thread. */
+    void keepSettled (const Settled& taken) noexcept;
+
     void clearState() noexcept { state.fill (0.0); }
 
     int getOrder() const noexcept { return (numCoefficients - 1) / 2; }

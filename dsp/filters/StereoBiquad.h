@@ -48,6 +48,25 @@ public:
         right.clearState();
     }
 
+    /** The left section, and with two channels or more the right one, as
+        SmoothedIIR::Settled, for a pass of another unit that steps them itself on
+        channels 0 and 1 (see SmoothedIIR::takeSettled): false while the filter is
+        bypassed or a section it takes glides. Audio thread. */
+    bool takeSettled (SmoothedIIR::Settled (&taken)[2], int channels) noexcept
+    {
+        return ! bypass && channels > 0 && left.takeSettled (taken[0])
+               && (channels < 2 || right.takeSettled (taken[1]));
+    }
+
+    /** Keeps the states of the sections that the pass stepped: the left one, and the
+        right one where the pass had two channels. Audio thread. */
+    void keepSettled (const SmoothedIIR::Settled (&taken)[2], int channels) noexcept
+    {
+        left.keepSettled (taken[0]);
+        if (channels > 1)
+            right.keepSettled (taken[1]);
+    }
+
     /** Channel 0 through the left section, channel 1 through the right one, in
         place; further channels are left untouched. */
     void process (juce::AudioBuffer<double>& buffer) noexcept;
