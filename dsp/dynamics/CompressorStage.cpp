@@ -20,6 +20,8 @@ const double floorGain = std::pow (10.0, -CompressorStage::maxReductionDb / 20.0
 constexpr int curveChunk = 64;
 // Values per pass of the curve: both channels' chunks go through it together.
 constexpr int curvePass = 2 * curveChunk;
+// The chunk of two stages in series on blocks of up to two chunks.
+constexpr int seriesShortChunk = 16;
 
 int meterRampSteps (double sampleRate) noexcept
 {
@@ -487,8 +489,11 @@ void CompressorStage::runInSeries (CompressorStage& first, CompressorStage& seco
 
     // The first stage's first chunk alone; then each round steps the second stage's
     // detector over chunk k (the first stage's output) together with the first
-    // stage's over chunk k + 1: four independent recurrences instead of two.
-    const int firstLength = std::min (curveChunk, n);
+    // stage's over chunk k + 1: four independent recurrences instead of two. Short
+    // blocks take shorter chunks, so that the rounds that run one detector alone
+    // (the first and the last) do not make up the whole block.
+    const int chunk = n > 2 * curveChunk ? curveChunk : seriesShortChunk;
+    const int firstLength = std::min (chunk, n);
     for (int i = 0; i < firstLength; ++i)
     {
         filterAt (x, i);
@@ -497,11 +502,11 @@ void CompressorStage::runInSeries (CompressorStage& first, CompressorStage& seco
     }
     last1 = applyChunkGains<Channels> (curve1, levels1, x, firstLength, peak1, unusedSums);
 
-    for (int start = 0; start < n; start += curveChunk)
+    for (int start = 0; start < n; start += chunk)
     {
-        const int next = std::min (start + curveChunk, n);
+        const int next = std::min (start + chunk, n);
         const int m2 = next - start;
-        const int m1 = std::min (curveChunk, n - next);
+        const int m1 = std::min (chunk, n - next);
         double* chunk1[rows];
         double* chunk2[rows];
         for (int c = 0; c < Channels; ++c)
