@@ -268,7 +268,7 @@ TEST (DynamicsDualStageLimiter, StagesInSeriesEqualTheTwoRunsBitForBit)
     // from quiet to 12 dB over both thresholds, with block lengths around the chunk size.
     // With a filter before it (the processor's 31.1 kHz low-pass), the filter's steps in
     // the first stage's loop must equal the filter's own pass.
-    struct Case { int channels; double thresholdDb, releaseTime; std::vector<int> lengths; bool filtered; };
+    struct Case { int channels; double thresholdDb, releaseTime; std::vector<int> lengths; bool filtered; int limiterChannels = 0; };
     const Case cases[] = {
         { 2, -6.0, 10.0, { 512 }, false },
         { 2, 0.0, 0.0, { 64, 1, 63, 65, 130, 7 }, false },
@@ -278,19 +278,21 @@ TEST (DynamicsDualStageLimiter, StagesInSeriesEqualTheTwoRunsBitForBit)
         { 2, -6.0, 10.0, { 512, 64, 1, 65 }, true },
         { 1, 0.0, 0.0, { 64, 63, 130 }, true },
         { 3, -6.0, 10.0, { 100 }, true },
+        { 2, -6.0, 10.0, { 64, 100 }, true, 1 },   // a limiter for one channel: the other is only filtered
     };
 
     for (const auto& k : cases)
     {
         const auto spec = makeSpec (96000.0, 512, k.channels);
+        const auto limiterSpec = makeSpec (96000.0, 512, k.limiterChannels > 0 ? k.limiterChannels : k.channels);
         DualStageLimiter limiter;
         limiter.threshold = k.thresholdDb;
         limiter.release = k.releaseTime;
-        limiter.prepare (spec);
+        limiter.prepare (limiterSpec);
         DualStageLimiter reference;
         reference.threshold = k.thresholdDb;
         reference.release = k.releaseTime;
-        reference.prepare (spec);
+        reference.prepare (limiterSpec);
 
         StereoBiquad filter (StereoBiquad::lowPass), referenceFilter (StereoBiquad::lowPass);
         SmoothedIIR::Settled taken[2];

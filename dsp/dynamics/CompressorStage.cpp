@@ -561,17 +561,25 @@ void CompressorStage::processSmoothedInSeries (CompressorStage& first, Compresso
     const int blockChannels = static_cast<int> (block.getNumChannels());
     const int numChannels = std::min (blockChannels, first.detector.getNumChannels());
 
+    // The filters of the channels (of the first two) that no series run below
+    // steps, in a pass of their own.
+    const auto filterAlone = [&] (int fromChannel) noexcept
+    {
+        if (preFilters == nullptr)
+            return;
+        vmath::runOnWideUnits ([&] {
+            for (int c = fromChannel; c < std::min (blockChannels, 2); ++c)
+            {
+                double* x = block.getChannelPointer (static_cast<size_t> (c));
+                for (int i = 0; i < n; ++i)
+                    x[i] = preFilters[c].step (x[i]);
+            }
+        });
+    };
+
     if (n == 0 || numChannels < 1 || numChannels > 2 || numChannels != std::min (blockChannels, second.detector.getNumChannels()))
     {
-        if (preFilters != nullptr)
-            vmath::runOnWideUnits ([&] {
-                for (int c = 0; c < std::min (blockChannels, 2); ++c)
-                {
-                    double* x = block.getChannelPointer (static_cast<size_t> (c));
-                    for (int i = 0; i < n; ++i)
-                        x[i] = preFilters[c].step (x[i]);
-                }
-            });
+        filterAlone (0);
         auto io = block;
         const juce::dsp::ProcessContextReplacing<double> context (io);
         first.processSmoothed (context);
@@ -579,6 +587,7 @@ void CompressorStage::processSmoothedInSeries (CompressorStage& first, Compresso
         return;
     }
 
+    filterAlone (numChannels);
     first.meter.skip (n);
     second.meter.skip (n);
     vmath::runOnWideUnits ([&] {
