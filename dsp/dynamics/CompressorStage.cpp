@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <limits>
 
 namespace
 {
@@ -27,6 +28,61 @@ int meterRampSteps (double sampleRate) noexcept
 {
     return static_cast<int> (std::floor (sampleRate * CompressorStage::meterFallSeconds));
 }
+
+/** The channels of a series run side by side: one channel in a double, two in one
+    register, every lane with exactly the arithmetic of its channel alone. Rows
+    are a channel's samples (rows[c][i]) or its levels (levels[c * curveChunk + i]). */
+template <int Channels>
+struct SeriesLanes
+{
+    using Value = double;
+
+    static Value load (const double* const* rows, int i) noexcept { return rows[0][i]; }
+    static void store (double* const* rows, int i, Value v) noexcept { rows[0][i] = v; }
+    static void storeLevels (double* levels, int i, Value v) noexcept { levels[i] = v; }
+    static Value lanesOf (const double* values) noexcept { return values[0]; }
+    static void keep (Value v, double* values) noexcept { values[0] = v; }
+
+    static Value detectorStep (Value& s, Value x, const LevelDetector::Coefficients& c) noexcept
+    {
+        return LevelDetector::step (s, x, c);
+    }
+};
+
+template <>
+struct SeriesLanes<2>
+{
+    using Value = double __attribute__ ((vector_size (16)));
+    using Bits = std::int64_t __attribute__ ((vector_size (16)));
+
+    static Value load (const double* const* rows, int i) noexcept { return Value { rows[0][i], rows[1][i] }; }
+    static void store (double* const* rows, int i, Value v) noexcept
+    {
+        rows[0][i] = v[0];
+        rows[1][i] = v[1];
+    }
+    static void storeLevels (double* levels, int i, Value v) noexcept
+    {
+        levels[i] = v[0];
+        levels[curveChunk + i] = v[1];
+    }
+    static Value lanesOf (const double* values) noexcept { return Value { values[0], values[1] }; }
+    static void keep (Value v, double* values) noexcept
+    {
+        values[0] = v[0];
+        values[1] = v[1];
+    }
+
+    /** LevelDetector::step on both lanes: the magnitude by the sign bit, as
+        std::abs takes it, and the coefficient by the same comparison. */
+    static Value detectorStep (Value& s, Value x, const LevelDetector::Coefficients& c) noexcept
+    {
+        const Value v = (Value) ((Bits) x & std::numeric_limits<std::int64_t>::max());
+        const Value attack { c.attack, c.attack }, release { c.release, c.release };
+        s = (s - v) * (v > s ? attack : release) + v;
+        return s;
+    }
+};
 } // namespace
 
 CompressorStage::CompressorStage (const juce::String& stageName)
@@ -461,6 +517,8 @@ void CompressorStage::runInSeries (CompressorStage& first, CompressorStage& seco
     const auto coefs2 = second.detector.getCoefficients();
 
     constexpr auto rows = static_cast<std::size_t> (Channels);
+    using Lanes = SeriesLanes<Channels>;
+    using Value = typename Lanes::Value;
     double* x[rows];
     double state1[rows], state2[rows];
     for (int c = 0; c < Channels; ++c)
@@ -469,18 +527,35 @@ void CompressorStage::runInSeries (CompressorStage& first, CompressorStage& seco
         state1[c] = first.detector.stateOf (c);
         state2[c] = second.detector.stateOf (c);
     }
+    Value detector1 = Lanes::lanesOf (state1), detector2 = Lanes::lanesOf (state2);
 
     // The filters step on each sample right before the first detector reads it: their
     // recurrences run beside the detectors' instead of in a pass of their own.
-    SmoothedIIR::Settled filter[rows];
+    Value filter[5] {}, filterState0 {}, filterState1 {};
     if constexpr (Filtered)
-        for (int c = 0; c < Channels; ++c)
-            filter[c] = preFilters[c];
-    const auto filterAt = [&] (double* const* samples, int i) noexcept
     {
+        double values[7][rows];
+        for (int c = 0; c < Channels; ++c)
+        {
+            for (int k = 0; k < 5; ++k)
+                values[k][c] = preFilters[c].c[k];
+            values[5][c] = preFilters[c].s0;
+            values[6][c] = preFilters[c].s1;
+        }
+        for (int k = 0; k < 5; ++k)
+            filter[k] = Lanes::lanesOf (values[k]);
+        filterState0 = Lanes::lanesOf (values[5]);
+        filterState1 = Lanes::lanesOf (values[6]);
+    }
+    const auto firstStep = [&] (double* const* samples, int i) noexcept
+    {
+        Value in = Lanes::load (samples, i);
         if constexpr (Filtered)
-            for (int c = 0; c < Channels; ++c)
-                samples[c][i] = filter[c].step (samples[c][i]);
+        {
+            in = SmoothedIIR::sectionStep (in, filter, filterState0, filterState1);
+            Lanes::store (samples, i, in);
+        }
+        return Lanes::detectorStep (detector1, in, coefs1);
     };
 
     double peak1 = 0.0, peak2 = 0.0, last1 = 1.0, last2 = 1.0;
@@ -495,11 +570,7 @@ void CompressorStage::runInSeries (CompressorStage& first, CompressorStage& seco
     const int chunk = n > 2 * curveChunk ? curveChunk : seriesShortChunk;
     const int firstLength = std::min (chunk, n);
     for (int i = 0; i < firstLength; ++i)
-    {
-        filterAt (x, i);
-        for (int c = 0; c < Channels; ++c)
-            levels1[c * curveChunk + i] = LevelDetector::step (state1[c], x[c][i], coefs1);
-    }
+        Lanes::storeLevels (levels1, i, firstStep (x, i));
     last1 = applyChunkGains<Channels> (curve1, levels1, x, firstLength, peak1, unusedSums);
 
     for (int start = 0; start < n; start += chunk)
@@ -518,28 +589,34 @@ void CompressorStage::runInSeries (CompressorStage& first, CompressorStage& seco
         int i = 0;
         for (; i < m1; ++i)
         {
-            filterAt (chunk1, i);
-            for (int c = 0; c < Channels; ++c)
-            {
-                levels1[c * curveChunk + i] = LevelDetector::step (state1[c], chunk1[c][i], coefs1);
-                levels2[c * curveChunk + i] = LevelDetector::step (state2[c], chunk2[c][i], coefs2);
-            }
+            Lanes::storeLevels (levels1, i, firstStep (chunk1, i));
+            Lanes::storeLevels (levels2, i, Lanes::detectorStep (detector2, Lanes::load (chunk2, i), coefs2));
         }
         for (; i < m2; ++i)
-            for (int c = 0; c < Channels; ++c)
-                levels2[c * curveChunk + i] = LevelDetector::step (state2[c], chunk2[c][i], coefs2);
+            Lanes::storeLevels (levels2, i, Lanes::detectorStep (detector2, Lanes::load (chunk2, i), coefs2));
 
         if (m1 > 0)
             last1 = applyChunkGains<Channels> (curve1, levels1, chunk1, m1, peak1, unusedSums);
         last2 = applyChunkGains<Channels> (curve2, levels2, chunk2, m2, peak2, unusedSums);
     }
 
+    Lanes::keep (detector1, state1);
+    Lanes::keep (detector2, state2);
+    if constexpr (Filtered)
+    {
+        double states[2][rows];
+        Lanes::keep (filterState0, states[0]);
+        Lanes::keep (filterState1, states[1]);
+        for (int c = 0; c < Channels; ++c)
+        {
+            preFilters[c].s0 = states[0][c];
+            preFilters[c].s1 = states[1][c];
+        }
+    }
     for (int c = 0; c < Channels; ++c)
     {
         first.detector.stateOf (c) = state1[c];
         second.detector.stateOf (c) = state2[c];
-        if constexpr (Filtered)
-            preFilters[c] = filter[c];
     }
     first.lastGain = static_cast<float> (last1);
     second.lastGain = static_cast<float> (last2);
