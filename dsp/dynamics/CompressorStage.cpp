@@ -519,34 +519,32 @@ void CompressorStage::runInSeries (CompressorStage& first, CompressorStage& seco
     constexpr auto rows = static_cast<std::size_t> (Channels);
     using Lanes = SeriesLanes<Channels>;
     using Value = typename Lanes::Value;
+    // Per channel: the samples, the detectors' states and (with filters) each
+    // filter's coefficients and states, gathered into lanes below.
     double* x[rows];
     double state1[rows], state2[rows];
+    double filterCoefficients[5][rows] {}, filterStates[2][rows] {};
     for (int c = 0; c < Channels; ++c)
     {
         x[c] = block.getChannelPointer (static_cast<size_t> (c));
         state1[c] = first.detector.stateOf (c);
         state2[c] = second.detector.stateOf (c);
+        if constexpr (Filtered)
+        {
+            for (int k = 0; k < 5; ++k)
+                filterCoefficients[k][c] = preFilters[c].c[k];
+            filterStates[0][c] = preFilters[c].s0;
+            filterStates[1][c] = preFilters[c].s1;
+        }
     }
     Value detector1 = Lanes::lanesOf (state1), detector2 = Lanes::lanesOf (state2);
 
     // The filters step on each sample right before the first detector reads it: their
     // recurrences run beside the detectors' instead of in a pass of their own.
-    Value filter[5] {}, filterState0 {}, filterState1 {};
-    if constexpr (Filtered)
-    {
-        double values[7][rows];
-        for (int c = 0; c < Channels; ++c)
-        {
-            for (int k = 0; k < 5; ++k)
-                values[k][c] = preFilters[c].c[k];
-            values[5][c] = preFilters[c].s0;
-            values[6][c] = preFilters[c].s1;
-        }
-        for (int k = 0; k < 5; ++k)
-            filter[k] = Lanes::lanesOf (values[k]);
-        filterState0 = Lanes::lanesOf (values[5]);
-        filterState1 = Lanes::lanesOf (values[6]);
-    }
+    Value filter[5];
+    for (int k = 0; k < 5; ++k)
+        filter[k] = Lanes::lanesOf (filterCoefficients[k]);
+    Value filterState0 = Lanes::lanesOf (filterStates[0]), filterState1 = Lanes::lanesOf (filterStates[1]);
     const auto firstStep = [&] (double* const* samples, int i) noexcept
     {
         Value in = Lanes::load (samples, i);
@@ -602,32 +600,22 @@ void CompressorStage::runInSeries (CompressorStage& first, CompressorStage& seco
 
     Lanes::keep (detector1, state1);
     Lanes::keep (detector2, state2);
-    if constexpr (Filtered)
-    {
-        double states[2][rows];
-        Lanes::keep (filterState0, states[0]);
-        Lanes::keep (filterState1, states[1]);
-        for (int c = 0; c < Channels; ++c)
-        {
-            preFilters[c].s0 = states[0][c];
-            preFilters[c].s1 = states[1][c];
-        }
-    }
+    Lanes::keep (filterState0, filterStates[0]);
+    Lanes::keep (filterState1, filterStates[1]);
     for (int c = 0; c < Channels; ++c)
     {
         first.detector.stateOf (c) = state1[c];
         second.detector.stateOf (c) = state2[c];
+        if constexpr (Filtered)
+        {
+            preFilters[c].s0 = filterStates[0][c];
+            preFilters[c].s1 = filterStates[1][c];
+        }
     }
     first.lastGain = static_cast<float> (last1);
     second.lastGain = static_cast<float> (last2);
     first.finishBlock (peak1);
     second.finishBlock (peak2);
-}
-
-void CompressorStage::processSmoothedInSeries (CompressorStage& first, CompressorStage& second,
-                                               const juce::dsp::AudioBlock<double>& block) noexcept
-{
-    processSmoothedInSeries (first, second, block, nullptr);
 }
 
 void CompressorStage::processSmoothedInSeries (CompressorStage& first, CompressorStage& second,

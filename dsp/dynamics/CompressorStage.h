@@ -55,16 +55,13 @@ public:
 
     /** first's processSmoothed and then second's on one block in place, with the values of
         those two calls. For one or two channels the second stage runs a chunk behind the
-        first, so that its detector steps alongside the first stage's. Audio thread. */
-    static void processSmoothedInSeries (CompressorStage& first, CompressorStage& second,
-                                         const juce::dsp::AudioBlock<double>& block) noexcept;
-
-    /** The same after a filter per channel (preFilters[c] on channel c, in place), run
-        in the first stage's loop: the result equals each filter's steps over its
-        channel followed by processSmoothedInSeries. Audio thread. */
+        first, so that its detector steps alongside the first stage's. With preFilters,
+        a filter per channel of the first two (preFilters[c] on channel c, in place)
+        comes first, run in the first stage's loop: the result equals each filter's
+        steps over its channel followed by the two stages. Audio thread. */
     static void processSmoothedInSeries (CompressorStage& first, CompressorStage& second,
                                          const juce::dsp::AudioBlock<double>& block,
-                                         SmoothedIIR::Settled* preFilters) noexcept;
+                                         SmoothedIIR::Settled* preFilters = nullptr) noexcept;
 
     /** Clears the look-ahead rings of processBlockLookAhead, so that a
         look-ahead that was off for a while starts from silence. Audio thread. */

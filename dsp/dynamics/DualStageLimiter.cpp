@@ -34,11 +34,6 @@ void DualStageLimiter::reset() noexcept
     stage2.resetDetector();
 }
 
-void DualStageLimiter::process (const juce::dsp::AudioBlock<double>& block) noexcept
-{
-    CompressorStage::processSmoothedInSeries (stage1, stage2, block);
-}
-
 void DualStageLimiter::process (const juce::dsp::AudioBlock<double>& block, SmoothedIIR::Settled* preFilters) noexcept
 {
     CompressorStage::processSmoothedInSeries (stage1, stage2, block, preFilters);

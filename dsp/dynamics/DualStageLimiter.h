@@ -33,12 +33,10 @@ public:
     /** Zeroes both stages' detector states. */
     void reset() noexcept;
 
-    /** First stage, then second stage, in place. Audio thread. */
-    void process (const juce::dsp::AudioBlock<double>& block) noexcept;
-
-    /** The same after a filter per channel that runs in the first stage's loop (see
+    /** First stage, then second stage, in place; with preFilters, a filter per channel
+        before them that runs in the first stage's loop (see
         CompressorStage::processSmoothedInSeries). Audio thread. */
-    void process (const juce::dsp::AudioBlock<double>& block, SmoothedIIR::Settled* preFilters) noexcept;
+    void process (const juce::dsp::AudioBlock<double>& block, SmoothedIIR::Settled* preFilters = nullptr) noexcept;
 
     /** stage1's meter plus stage2's meter, each taken in single precision, in dB. Audio thread. */
     double getGainReductionDb() const noexcept;
